@@ -1,0 +1,29 @@
+#include "graph/raw_file.h"
+
+#include <cstdio>
+
+namespace {
+
+std::FILE* open_or_complain(const char* name, const char* mode) {
+  std::FILE* f = std::fopen(name, mode);
+  if (!f) std::fprintf(stderr, "Cannot open output file.\n");
+  return f;
+}
+
+}  // namespace
+
+int16_t load_file(const char* FileName, unsigned char* Buffer, int32_t LungBuffer) {
+  std::FILE* f = open_or_complain(FileName, "r");
+  if (!f) return 1;
+  if (LungBuffer > 0) (void)std::fread(Buffer, std::size_t(LungBuffer), 1, f);
+  std::fclose(f);
+  return 0;
+}
+
+int16_t save_file(const char* FileName, unsigned char* Buffer, int32_t LungBuffer) {
+  std::FILE* f = open_or_complain(FileName, "w");
+  if (!f) return 1;
+  if (LungBuffer > 0) (void)std::fwrite(Buffer, std::size_t(LungBuffer), 1, f);
+  std::fclose(f);
+  return 0;
+}

@@ -1,0 +1,6 @@
+#include "landscape/land1.h"
+
+int main() {
+  land1::main();
+  return 0;
+}

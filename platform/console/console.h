@@ -1,0 +1,42 @@
+#pragma once
+// The console: text written at the text cursor on the graphics screen like the BIOS
+// teletype, integers read from standard input or typed on the display's keyboard.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// The colour index that console text is drawn in.
+inline constexpr uint8_t kTextColor = 15;
+
+// Writes bytes at the text cursor: a line break goes to column 1 of the next row, text
+// wraps at the right edge and scrolls at the bottom. The bytes also go unchanged to
+// standard output when that is not a terminal, when graphics are off, and always headless.
+void put_text(std::string_view bytes);
+
+// Places the text cursor; column and row count from 1. Positions off the screen are ignored.
+void gotoxy(int column, int row);
+int wherex();
+int wherey();
+
+// Home position, on every start of graphics.
+void reset_text_cursor();
+
+// Reads one integer (see IntegerReader) into `value`. False when none could be read; then
+// `value` is unchanged and every later read fails at once too.
+bool read_int(int16_t& value);
+
+// Writes pending output to standard output.
+void flush_output();
+
+namespace testing_hooks {
+// Collects console text for tests; `capture` false stops and clears it.
+void capture_console(bool capture);
+const std::string& console_text();
+// Integer input comes from `input` (then end of input) instead of the real sources.
+void set_console_input(std::string input);
+}  // namespace testing_hooks
+
+}  // namespace platform

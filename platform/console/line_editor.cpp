@@ -1,0 +1,49 @@
+#include "platform/console/line_editor.h"
+
+#include "platform/console/keyboard.h"
+#include "platform/console/teletype.h"
+
+namespace platform {
+namespace {
+
+void erase_last_cell() {
+  TextCursor& c = text_cursor();
+  if (c.column > 0) {
+    --c.column;
+  } else if (c.row > 0) {
+    --c.row;
+    c.column = text_columns() - 1;
+  } else {
+    return;
+  }
+  draw_cell(c.column, c.row, ' ');
+}
+
+}  // namespace
+
+bool edit_line(std::string& line) {
+  std::string typed;
+  for (;;) {
+    const int k = getch();
+    if (k == 0) {
+      getch();  // a key with no character: its scan code is dropped
+    } else if (k == 13 || k == 10) {
+      teletype('\n');
+      line += typed;
+      line += '\n';
+      return true;
+    } else if (k == 8 || k == 127) {
+      if (!typed.empty()) {
+        typed.pop_back();
+        erase_last_cell();
+      }
+    } else if ((k == 4 || k == 26) && typed.empty()) {
+      return false;
+    } else if (k >= 32) {
+      typed += char(k);
+      teletype(uint8_t(k));
+    }
+  }
+}
+
+}  // namespace platform

@@ -1,0 +1,30 @@
+#pragma once
+#include <cstddef>
+#include <vector>
+
+#include "platform/display/display.h"
+
+namespace platform {
+
+// Shows nothing; its keyboard is the key script. When the script is used up and the program
+// polls twice in a row without drawing (it waits for a key), the keyboard answers Esc, so a
+// headless run always ends by itself.
+class HeadlessDisplay final : public Display {
+ public:
+  explicit HeadlessDisplay(std::vector<ScriptedKey> script);
+
+  void open(int, int) override {}
+  void close() override {}
+  void service() override {}
+  void wait_for_input(int) override;
+  void on_poll(uint64_t poll, bool idle) override;
+  uint64_t next_poll_event() const override;
+  void on_starved() override;
+  bool uses_standard_streams() const override { return true; }
+
+ private:
+  std::vector<ScriptedKey> script_;
+  std::size_t next_ = 0;
+};
+
+}  // namespace platform

@@ -1,0 +1,30 @@
+#include <cstring>
+
+#include "platform/font/font8x8.h"
+#include "platform/graphics/graphics_state.h"
+
+namespace platform {
+
+void outtextxy(int x, int y, const char* text) {
+  const GraphicsState& g = graphics_state();
+  const ClipRect clip = clip_rect();
+  const auto colour = uint8_t(g.color);
+  long left = g.viewport.left + long(x);
+  const long top = g.viewport.top + long(y);
+  for (const char* p = text; p && *p; ++p, left += 8) {
+    const Glyph& glyph = font8x8[uint8_t(*p)];
+    for (int row = 0; row < 8; ++row)
+      for (int col = 0; col < 8; ++col)
+        if ((glyph[std::size_t(row)] >> (7 - col)) & 1) {
+          const long px = left + col, py = top + row;
+          if (px >= clip.left && px <= clip.right && py >= clip.top && py <= clip.bottom)
+            plot(clip, int(px), int(py), colour);
+        }
+  }
+  note_draw();
+}
+
+int textwidth(const char* text) { return text ? int(8 * std::strlen(text)) : 0; }
+int textheight(const char*) { return 8; }
+
+}  // namespace platform

@@ -1,0 +1,58 @@
+#include <algorithm>
+
+#include "platform/graphics/graphics_state.h"
+
+namespace platform {
+
+ClipRect clip_rect() {
+  const GraphicsState& g = graphics_state();
+  if (g.viewport.clip)
+    return {g.viewport.left, g.viewport.top, g.viewport.right, g.viewport.bottom};
+  return {0, 0, g.width - 1, g.height - 1};
+}
+
+uint8_t fill_color() {
+  const GraphicsState& g = graphics_state();
+  return g.fill.pattern == EMPTY_FILL ? 0 : uint8_t(g.fill.color);
+}
+
+void setviewport(int left, int top, int right, int bottom, int clip) {
+  GraphicsState& g = graphics_state();
+  if (left < 0 || top < 0 || right >= g.width || bottom >= g.height || left > right || top > bottom) {
+    g.result = grError;
+    return;
+  }
+  g.viewport = {left, top, right, bottom, clip};
+  g.x = g.y = 0;
+}
+
+void getviewsettings(viewporttype* vp) {
+  if (vp) *vp = graphics_state().viewport;
+}
+
+void clearviewport() {
+  GraphicsState& g = graphics_state();
+  const viewporttype& v = g.viewport;
+  for (int y = v.top; y <= v.bottom; ++y)
+    std::fill_n(video_memory + std::size_t(y) * std::size_t(g.width) + std::size_t(v.left),
+                v.right - v.left + 1, uint8_t(0));
+  g.x = g.y = 0;
+  note_draw();
+}
+
+void moveto(int x, int y) {
+  graphics_state().x = x;
+  graphics_state().y = y;
+}
+int getx() { return graphics_state().x; }
+int gety() { return graphics_state().y; }
+
+void setcolor(int color) { graphics_state().color = color; }
+int getcolor() { return graphics_state().color; }
+
+void setfillstyle(int pattern, int color) { graphics_state().fill = {pattern, color}; }
+void getfillsettings(fillsettingstype* fill) {
+  if (fill) *fill = graphics_state().fill;
+}
+
+}  // namespace platform

@@ -1,0 +1,106 @@
+#include "platform/runtime/settings.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string_view>
+
+#include "platform/console/cp437.h"
+
+namespace platform {
+namespace {
+
+// A whole number: decimal digits only, no sign, at most `limit`.
+std::optional<uint64_t> whole_number(std::string_view s, uint64_t limit) {
+  if (s.empty() || s.size() > 19) return std::nullopt;
+  uint64_t v = 0;
+  for (char c : s) {
+    if (c < '0' || c > '9') return std::nullopt;
+    v = v * 10 + uint64_t(c - '0');
+  }
+  if (v > limit) return std::nullopt;
+  return v;
+}
+
+std::optional<uint8_t> key_name(std::string_view k) {
+  if (k == "esc") return 27;
+  if (k == "enter") return 13;
+  if (k == "space") return 32;
+  if (k == "comma") return ',';
+  if (k.size() == 1) return uint8_t(k[0]);
+  // One non-ASCII character, typed as UTF-8, stands for its code page 437 byte.
+  char32_t cp = 0;
+  std::size_t used = 0;
+  if (!decode_utf8(k, cp, used) || used != k.size()) return std::nullopt;
+  return cp437_from_unicode(cp);
+}
+
+bool parse_keys(std::string_view s, std::vector<ScriptedKey>& out) {
+  if (s.empty()) return true;
+  std::size_t start = 0;
+  while (start <= s.size()) {
+    std::size_t end = s.find(',', start);
+    if (end == std::string_view::npos) end = s.size();
+    const std::string_view item = s.substr(start, end - start);
+    const std::size_t colon = item.find(':');
+    if (colon == std::string_view::npos) return false;
+    const auto poll = whole_number(item.substr(0, colon), UINT64_MAX / 2);
+    const auto key = key_name(item.substr(colon + 1));
+    if (!poll || *poll == 0 || !key) return false;
+    out.push_back({*poll, *key});
+    start = end + 1;
+    if (end == s.size()) break;
+  }
+  std::stable_sort(out.begin(), out.end(),
+                   [](const ScriptedKey& a, const ScriptedKey& b) { return a.poll < b.poll; });
+  return true;
+}
+
+std::string bad(const char* name, const char* value, const char* accepts) {
+  return std::string(name) + "=" + value + ": not usable; " + name + " accepts " + accepts;
+}
+
+}  // namespace
+
+ParsedSettings parse_settings(const Environment& getenv) {
+  ParsedSettings r;
+  Settings& s = r.settings;
+  if (const char* v = getenv("LAND1_VIDEO")) {
+    const std::string_view x = v;
+    if (x == "window") s.video = Video::window;
+    else if (x == "terminal") s.video = Video::terminal;
+    else if (x == "headless") s.video = Video::headless;
+    else return r.error = bad("LAND1_VIDEO", v, "window, terminal or headless"), r;
+  }
+  if (const char* v = getenv("LAND1_SPEED")) {
+    s.speed_given = true;
+    if (std::string_view(v) != "max") {
+      const auto n = whole_number(v, 1'000'000'000'000ULL);
+      if (!n || *n == 0) return r.error = bad("LAND1_SPEED", v, "max or a whole number of pixels per second from 1"), r;
+      s.speed = *n;
+    }
+  }
+  if (const char* v = getenv("LAND1_CLOCK")) {
+    const auto n = whole_number(v, uint64_t(INT64_MAX));
+    if (!n) return r.error = bad("LAND1_CLOCK", v, "a whole number of seconds"), r;
+    s.clock = int64_t(*n);
+  }
+  if (const char* v = getenv("LAND1_KEYS")) {
+    if (!parse_keys(v, s.keys))
+      return r.error = bad("LAND1_KEYS", v,
+                           "a key script N:K,N:K,... with N a poll number from 1 and K one "
+                           "character or esc, enter, space, comma"),
+             r;
+  }
+  if (const char* v = getenv("LAND1_SCREENSHOT")) {
+    if (*v == '\0') return r.error = bad("LAND1_SCREENSHOT", v, "a file path"), r;
+    s.screenshot = v;
+  }
+  if (const char* v = getenv("LAND1_SCALE")) {
+    const auto n = whole_number(v, 64);
+    if (!n || *n == 0) return r.error = bad("LAND1_SCALE", v, "a whole number from 1 to 64"), r;
+    s.scale = int(*n);
+  }
+  return r;
+}
+
+}  // namespace platform

@@ -1,0 +1,40 @@
+#pragma once
+// The environment variables the platform reads, parsed once at start-up.
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+enum class Video { automatic, window, terminal, headless };
+
+// Key `key` is waiting just before keyboard poll number `poll` (counted from 1).
+struct ScriptedKey {
+  uint64_t poll;
+  uint8_t key;
+};
+
+struct Settings {
+  Video video = Video::automatic;
+  // Single-pixel writes per second; empty means as fast as possible.
+  std::optional<uint64_t> speed;
+  bool speed_given = false;
+  std::optional<int64_t> clock;
+  std::vector<ScriptedKey> keys;  // sorted by poll
+  std::string screenshot;         // empty: none
+  std::optional<int> scale;
+};
+
+struct ParsedSettings {
+  Settings settings;
+  std::string error;  // one line naming the variable and what it accepts; empty when fine
+};
+
+using Environment = std::function<const char*(const char* name)>;
+
+ParsedSettings parse_settings(const Environment& getenv);
+
+}  // namespace platform

@@ -1,0 +1,123 @@
+#include "platform/screenshot/screenshot.h"
+
+#include <png.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <numeric>
+
+#include "platform/machine/machine.h"
+
+namespace platform {
+namespace {
+
+struct File {
+  std::FILE* f;
+  ~File() {
+    if (f) std::fclose(f);
+  }
+};
+
+}  // namespace
+
+Picture capture_picture(int width, int height) {
+  Picture p;
+  p.width = width;
+  p.height = height;
+  p.pixels.assign(video_memory, video_memory + std::size_t(width) * std::size_t(height));
+  for (int i = 0; i < 256; ++i)
+    for (int c = 0; c < 3; ++c) p.palette[3 * i + c] = level_to_8bit(dac[i][c]);
+  return p;
+}
+
+bool write_png(const std::string& path, const Picture& picture, std::string& error) {
+  File file{std::fopen(path.c_str(), "wb")};
+  if (!file.f) {
+    error = std::strerror(errno);
+    return false;
+  }
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png ? png_create_info_struct(png) : nullptr;
+  if (!info) {
+    png_destroy_write_struct(&png, nullptr);
+    error = "out of memory";
+    return false;
+  }
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    error = "libpng could not write the image";
+    return false;
+  }
+  png_init_io(png, file.f);
+  png_set_IHDR(png, info, png_uint_32(picture.width), png_uint_32(picture.height), 8,
+               PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+               PNG_FILTER_TYPE_DEFAULT);
+  png_color colours[256];
+  for (int i = 0; i < 256; ++i)
+    colours[i] = {picture.palette[3 * i], picture.palette[3 * i + 1], picture.palette[3 * i + 2]};
+  png_set_PLTE(png, info, colours, 256);
+  // A 320 x 200 screen filled a 4:3 tube: its pixels are 5 wide by 6 high.
+  // Pixel width / height = (3 * width) / (4 * height) in general: square for 640 x 480.
+  const unsigned wide = unsigned(picture.width) * 3, high = unsigned(picture.height) * 4;
+  const unsigned g = std::gcd(wide, high);
+  const png_uint_32 per_unit_x = wide / g, per_unit_y = high / g;
+  png_set_pHYs(png, info, per_unit_x, per_unit_y, PNG_RESOLUTION_UNKNOWN);
+  png_write_info(png, info);
+  for (int y = 0; y < picture.height; ++y)
+    png_write_row(png, picture.pixels.data() + std::size_t(y) * std::size_t(picture.width));
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
+  if (std::fflush(file.f) != 0 || std::ferror(file.f)) {
+    error = std::strerror(errno);
+    return false;
+  }
+  return true;
+}
+
+bool read_png(const std::string& path, Picture& picture, std::string& error) {
+  File file{std::fopen(path.c_str(), "rb")};
+  if (!file.f) {
+    error = std::strerror(errno);
+    return false;
+  }
+  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png ? png_create_info_struct(png) : nullptr;
+  if (!info) {
+    png_destroy_read_struct(&png, nullptr, nullptr);
+    error = "out of memory";
+    return false;
+  }
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_read_struct(&png, &info, nullptr);
+    error = "not a readable PNG";
+    return false;
+  }
+  png_init_io(png, file.f);
+  png_read_info(png, info);
+  if (png_get_color_type(png, info) != PNG_COLOR_TYPE_PALETTE || png_get_bit_depth(png, info) != 8) {
+    png_destroy_read_struct(&png, &info, nullptr);
+    error = "not an 8-bit palette PNG";
+    return false;
+  }
+  picture.width = int(png_get_image_width(png, info));
+  picture.height = int(png_get_image_height(png, info));
+  png_colorp colours = nullptr;
+  int count = 0;
+  png_get_PLTE(png, info, &colours, &count);
+  picture.palette.fill(0);
+  for (int i = 0; i < count && i < 256; ++i) {
+    picture.palette[3 * i] = colours[i].red;
+    picture.palette[3 * i + 1] = colours[i].green;
+    picture.palette[3 * i + 2] = colours[i].blue;
+  }
+  picture.pixels.assign(std::size_t(picture.width) * std::size_t(picture.height), 0);
+  for (int y = 0; y < picture.height; ++y)
+    png_read_row(png, picture.pixels.data() + std::size_t(y) * std::size_t(picture.width), nullptr);
+  png_read_end(png, nullptr);
+  png_destroy_read_struct(&png, &info, nullptr);
+  return true;
+}
+
+}  // namespace platform

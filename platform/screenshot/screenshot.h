@@ -1,0 +1,31 @@
+#pragma once
+// The screen as a picture, and its PNG file: an 8-bit palette image whose pixels are the
+// video memory bytes and whose palette is the colour registers.
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+struct Picture {
+  int width = 0, height = 0;
+  std::vector<uint8_t> pixels;         // width * height palette indices, row by row
+  std::array<uint8_t, 768> palette{};  // 8-bit red, green, blue per index
+};
+
+// 6-bit colour register level to 8 bits, so that 63 is full brightness.
+constexpr uint8_t level_to_8bit(uint8_t v) { return uint8_t((v << 2) | (v >> 4)); }
+
+// What the screen shows now, for a mode of the given size.
+Picture capture_picture(int width, int height);
+
+// Writes `picture` as a PNG with its pixel aspect (5:6 for 320 x 200). On failure returns
+// false with a reason in `error`.
+bool write_png(const std::string& path, const Picture& picture, std::string& error);
+
+// Reads a palette PNG written by write_png (tests compare pictures with it).
+bool read_png(const std::string& path, Picture& picture, std::string& error);
+
+}  // namespace platform

@@ -1,0 +1,99 @@
+#include "platform/console/console.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/console/keyboard.h"
+#include "platform/font/font8x8.h"
+#include "platform/machine/machine.h"
+#include "platform/runtime/crt.h"
+#include "platform/testing/testing.h"
+
+namespace {
+
+using namespace platform;
+using platform::testing::pixel;
+
+// Whether cell (column, row), counted from 0, shows the glyph of `byte` in the text colour.
+bool cell_shows(int column, int row, uint8_t byte) {
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 8; ++x) {
+      const bool ink = (font8x8[byte][std::size_t(y)] >> (7 - x)) & 1;
+      if (pixel(column * 8 + x, row * 8 + y) != (ink ? kTextColor : 0)) return false;
+    }
+  return true;
+}
+
+TEST(Console, WritesAtTheCursorWrapsAndBreaksLines) {
+  platform::testing::start_machine(0);
+  gotoxy(39, 2);
+  put_text("ab\ncd");
+  EXPECT_TRUE(cell_shows(38, 1, 'a'));
+  EXPECT_TRUE(cell_shows(39, 1, 'b'));
+  EXPECT_TRUE(cell_shows(0, 2, 'c')) << "text wraps at the right edge";
+  EXPECT_TRUE(cell_shows(0, 3, 'd')) << "a line break goes to column 1 of the next row";
+  EXPECT_EQ(wherex(), 2);
+  EXPECT_EQ(wherey(), 4);
+  put_text("\x85");
+  EXPECT_TRUE(cell_shows(1, 3, 0x85));
+  EXPECT_EQ(platform::testing::console_output(), "ab\ncd\x85");
+  gotoxy(0, 5);  // off the screen: ignored
+  gotoxy(41, 5);
+  EXPECT_EQ(wherex(), 3);
+}
+
+TEST(Console, ScrollsAtTheBottom) {
+  platform::testing::start_machine(0);
+  gotoxy(1, 25);
+  put_text("x\ny");
+  EXPECT_TRUE(cell_shows(0, 23, 'x'));
+  EXPECT_TRUE(cell_shows(0, 24, 'y'));
+  EXPECT_EQ(wherey(), 25);
+}
+
+TEST(Console, ReadIntUsesTheInputAndKeepsFailure) {
+  platform::testing::start_machine(0);
+  platform::testing::set_input("5 x 7\n");
+  int16_t a = 0, b = 3, c = 4;
+  EXPECT_TRUE(read_int(a));
+  EXPECT_FALSE(read_int(b));
+  EXPECT_FALSE(read_int(c));
+  EXPECT_EQ(a, 5);
+  EXPECT_EQ(b, 3);
+  EXPECT_EQ(c, 4);
+}
+
+TEST(Keyboard, KeyScriptAndTheEscAtTheEnd) {
+  platform::testing::start_machine(0, {{3, 'q'}});
+  put_text(".");
+  EXPECT_EQ(kbhit(), 0);
+  put_text(".");
+  EXPECT_EQ(kbhit(), 0);
+  put_text(".");
+  EXPECT_EQ(kbhit(), 1) << "the key is waiting before poll 3";
+  EXPECT_EQ(kbhit(), 1) << "and stays waiting";
+  EXPECT_EQ(getch(), 'q');
+  put_text(".");
+  EXPECT_EQ(kbhit(), 0) << "something was drawn since the last poll";
+  EXPECT_EQ(kbhit(), 1) << "two polls with nothing drawn between: Esc";
+  EXPECT_EQ(getch(), 27);
+}
+
+TEST(Keyboard, ExtendedKeysComeAsZeroAndScanCode) {
+  platform::testing::start_machine(0);
+  push_extended_key(0x48);
+  EXPECT_EQ(getch(), 0);
+  EXPECT_EQ(getch(), 0x48);
+}
+
+TEST(Crt, RandFollowsTheStandardsExampleGenerator) {
+  platform::srand(1);
+  EXPECT_EQ(platform::rand(), 16838);
+  EXPECT_EQ(platform::rand(), 5758);
+  EXPECT_EQ(platform::rand(), 10113);
+  platform::srand(1);
+  EXPECT_EQ(platform::rand(), 16838);
+  platform::testing::fix_clock(1234);
+  EXPECT_EQ(platform::time(), 1234);
+}
+
+}  // namespace

@@ -1,0 +1,108 @@
+// The built program, run as a process the way a user's script runs it.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/screenshot/screenshot.h"
+#include "tests/support/golden.h"
+#include "tests/support/run_program.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using land1_test::run_program;
+
+const std::string kDialogue =
+    "Numero di magneti (5): \nForza dei magneti (10): \nTempo di attivit\x85 (5): "
+    "\nDistanza minima (5): Magnete : Tempo : ";
+
+class Program : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = fs::temp_directory_path() / ("land1_program_" + std::to_string(::getpid()) + "_" +
+                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::create_directories(dir);
+    shot = (dir / "shot.png").string();
+  }
+  void TearDown() override { fs::remove_all(dir); }
+
+  land1_test::ProgramResult run(const std::string& input, std::vector<std::string> env,
+                                const std::string& where = LAND1_SOURCE_DIR) {
+    env.push_back("LAND1_VIDEO=headless");
+    env.push_back("LAND1_SCREENSHOT=" + shot);
+    return run_program(LAND1_PROGRAM, where, input, env);
+  }
+
+  fs::path dir;
+  std::string shot;
+};
+
+TEST_F(Program, DefaultAnswersDrawTheGoldenLandscape) {
+  const auto r = run("5 10 5 5\n", {"LAND1_CLOCK=1000"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, kDialogue);
+  EXPECT_EQ(r.err, "");
+  EXPECT_TRUE(land1_test::matches_golden(shot, std::string(LAND1_SOURCE_DIR) + "/tests/golden/land1_5_10_5_5.png"));
+}
+
+TEST_F(Program, KeyDuringTheRunEndsItWithStatus0AndAScreenshot) {
+  const auto r = run("5 10 5 5\n", {"LAND1_CLOCK=1000", "LAND1_KEYS=3000:x"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, kDialogue);
+  platform::Picture early, full;
+  std::string error;
+  ASSERT_TRUE(platform::read_png(shot, early, error)) << error;
+  ASSERT_TRUE(platform::read_png(std::string(LAND1_SOURCE_DIR) + "/tests/golden/land1_5_10_5_5.png", full, error));
+  EXPECT_NE(early.pixels, full.pixels) << "the run was cut short";
+}
+
+TEST_F(Program, LettersLeaveAllValuesZeroAndNothingIsDrawn) {
+  const auto r = run("abc\n", {});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, kDialogue);
+  platform::Picture p;
+  std::string error;
+  ASSERT_TRUE(platform::read_png(shot, p, error)) << error;
+  for (uint8_t v : p.pixels) ASSERT_EQ(v, 0);
+}
+
+TEST_F(Program, ZeroDistanceRunsToTheEnd) {
+  EXPECT_EQ(run("2 10 2 0\n", {"LAND1_CLOCK=5"}).status, 0);
+  EXPECT_EQ(run("1 0 0\n", {"LAND1_CLOCK=5"}).status, 0) << "input ends: min_h stays 0";
+}
+
+TEST_F(Program, MissingPaletteKeepsTheDefaultColours) {
+  const auto r = run("1 10 0 5\n", {"LAND1_CLOCK=1"}, dir.string());
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, "Cannot open output file.\n");
+  platform::Picture p;
+  std::string error;
+  ASSERT_TRUE(platform::read_png(shot, p, error)) << error;
+  EXPECT_EQ(p.palette[3 * 15], 255) << "index 15 of the default palette is white";
+  EXPECT_EQ(p.palette[3 * 1 + 2], 170);
+}
+
+TEST_F(Program, UnusableSettingEndsBeforeGraphicsWithStatus2) {
+  for (const char* bad : {"LAND1_SPEED=fast", "LAND1_VIDEO=vga", "LAND1_KEYS=0:q", "LAND1_CLOCK=-1"}) {
+    const auto r = run("5 10 5 5\n", {bad});
+    EXPECT_EQ(r.status, 2) << bad;
+    EXPECT_EQ(r.out, "") << bad;
+    const std::string name = std::string(bad).substr(0, std::string(bad).find('='));
+    EXPECT_NE(r.err.find(name), std::string::npos) << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    EXPECT_FALSE(fs::exists(shot)) << "no screenshot when graphics never started";
+  }
+}
+
+TEST_F(Program, UnwritableScreenshotIsReportedButDoesNotChangeTheStatus) {
+  shot = (dir / "missing" / "shot.png").string();
+  const auto r = run("0\n", {});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_NE(r.err.find("LAND1_SCREENSHOT"), std::string::npos);
+  EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+}
+
+}  // namespace

@@ -1,0 +1,57 @@
+#include "platform/runtime/settings.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace {
+
+platform::ParsedSettings parse(std::map<std::string, std::string> env) {
+  return platform::parse_settings([&](const char* n) -> const char* {
+    auto it = env.find(n);
+    return it == env.end() ? nullptr : it->second.c_str();
+  });
+}
+
+TEST(Settings, DefaultsWhenNothingIsSet) {
+  const auto r = parse({});
+  EXPECT_EQ(r.error, "");
+  EXPECT_EQ(r.settings.video, platform::Video::automatic);
+  EXPECT_FALSE(r.settings.speed_given);
+  EXPECT_FALSE(r.settings.clock);
+}
+
+TEST(Settings, ReadsEveryVariable) {
+  const auto r = parse({{"LAND1_VIDEO", "headless"}, {"LAND1_SPEED", "20000"}, {"LAND1_CLOCK", "1000"},
+                        {"LAND1_KEYS", "9:q,3:esc,5:comma,7:è,8:space,8:enter"},
+                        {"LAND1_SCREENSHOT", "a.png"}, {"LAND1_SCALE", "3"}});
+  ASSERT_EQ(r.error, "");
+  const auto& s = r.settings;
+  EXPECT_EQ(s.video, platform::Video::headless);
+  EXPECT_EQ(s.speed, 20000u);
+  EXPECT_EQ(s.clock, 1000);
+  ASSERT_EQ(s.keys.size(), 6u);
+  const std::pair<uint64_t, int> sorted[] = {{3, 27}, {5, ','}, {7, 138}, {8, ' '}, {8, 13}, {9, 'q'}};
+  for (std::size_t i = 0; i < 6; ++i) {
+    EXPECT_EQ(s.keys[i].poll, sorted[i].first);
+    EXPECT_EQ(s.keys[i].key, sorted[i].second);
+  }
+  EXPECT_EQ(s.screenshot, "a.png");
+  EXPECT_EQ(s.scale, 3);
+  EXPECT_FALSE(parse({{"LAND1_SPEED", "max"}}).settings.speed);
+}
+
+TEST(Settings, UnusableValuesNameTheVariableOnOneLine) {
+  const std::pair<const char*, const char*> bad[] = {
+      {"LAND1_VIDEO", "vga"},  {"LAND1_SPEED", "0"},   {"LAND1_SPEED", "-5"}, {"LAND1_SPEED", "fast"},
+      {"LAND1_CLOCK", "1.5"},  {"LAND1_CLOCK", ""},    {"LAND1_KEYS", "0:q"}, {"LAND1_KEYS", "3:"},
+      {"LAND1_KEYS", "3:ab"},  {"LAND1_KEYS", "x:q"},  {"LAND1_KEYS", "3q"},  {"LAND1_KEYS", "3:q,"},
+      {"LAND1_SCALE", "0"},    {"LAND1_SCALE", "2x"}, {"LAND1_SCREENSHOT", ""}};
+  for (auto [name, value] : bad) {
+    const auto r = parse({{name, value}});
+    EXPECT_NE(r.error.find(name), std::string::npos) << name << "=" << value << ": " << r.error;
+    EXPECT_EQ(r.error.find('\n'), std::string::npos);
+  }
+}
+
+}  // namespace

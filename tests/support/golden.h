@@ -1,0 +1,13 @@
+#pragma once
+// Compares a picture with a golden PNG; on a mismatch writes the actual picture beside the
+// expected one and names the first differing pixel.
+
+#include <string>
+
+#include <gtest/gtest.h>
+
+namespace land1_test {
+
+::testing::AssertionResult matches_golden(const std::string& actual_png, const std::string& golden_png);
+
+}  // namespace land1_test
