@@ -26,7 +26,7 @@ bool cell_shows(int column, int row, uint8_t byte) {
 TEST(Console, WritesAtTheCursorWrapsAndBreaksLines) {
   platform::testing::start_machine(0);
   gotoxy(39, 2);
-  put_text("ab\ncd");
+  put_text("abc\nd");
   EXPECT_TRUE(cell_shows(38, 1, 'a'));
   EXPECT_TRUE(cell_shows(39, 1, 'b'));
   EXPECT_TRUE(cell_shows(0, 2, 'c')) << "text wraps at the right edge";
@@ -35,7 +35,7 @@ TEST(Console, WritesAtTheCursorWrapsAndBreaksLines) {
   EXPECT_EQ(wherey(), 4);
   put_text("\x85");
   EXPECT_TRUE(cell_shows(1, 3, 0x85));
-  EXPECT_EQ(platform::testing::console_output(), "ab\ncd\x85");
+  EXPECT_EQ(platform::testing::console_output(), "abc\nd\x85");
   gotoxy(0, 5);  // off the screen: ignored
   gotoxy(41, 5);
   EXPECT_EQ(wherex(), 3);

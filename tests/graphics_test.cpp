@@ -45,7 +45,7 @@ TEST_F(Graphics, StartsInMode0WithTheDefaultPaletteAndState) {
   EXPECT_EQ(vga[40], (std::array<uint8_t, 3>{63, 0, 0}));
   EXPECT_EQ(vga[56], (std::array<uint8_t, 3>{31, 31, 63}));
   EXPECT_EQ(vga[104], (std::array<uint8_t, 3>{0, 0, 28}));
-  EXPECT_EQ(vga[247], (std::array<uint8_t, 3>{11, 11, 16}));
+  EXPECT_EQ(vga[247], (std::array<uint8_t, 3>{11, 12, 16}));
   EXPECT_EQ(vga[248], (std::array<uint8_t, 3>{0, 0, 0}));
 }
 

@@ -90,7 +90,7 @@ TEST_F(Palette, SetAndGetRoundTripThroughTheColourRegisters) {
   char p[768], back[768];
   for (int i = 0; i < 768; ++i) p[i] = char((i * 13) % 64);
   set_palette(p);
-  EXPECT_EQ(platform::dac[1][0], 13 % 64);
+  EXPECT_EQ(platform::dac[1][0], 39);
   get_palette(back);
   EXPECT_EQ(std::string(p, 768), std::string(back, 768));
 }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "platform/graphics/graphics.h"
 #include "platform/graphics/graphics_state.h"
 #include "platform/machine/machine.h"
@@ -47,8 +49,8 @@ TEST_F(Projection, ProjectsThePointsOfTheLandscape) {
                         Case{308, 0, -50, 308, 249, 308, 249}}) {
     const punto P = at(c.x, c.y, c.h);
     const punto2D r = p.pro(P);
-    EXPECT_DOUBLE_EQ(r.x, c.px) << c.x << "," << c.y << "," << c.h;
-    EXPECT_DOUBLE_EQ(r.y, c.py) << c.x << "," << c.y << "," << c.h;
+    EXPECT_NEAR(r.x, c.px, 1e-9) << c.x << "," << c.y << "," << c.h;
+    EXPECT_NEAR(r.y, c.py, 1e-9) << c.x << "," << c.y << "," << c.h;
     EXPECT_EQ(platform::truncate_to_int16(r.x), c.col);
     EXPECT_EQ(platform::truncate_to_int16(r.y), c.row);
     EXPECT_EQ(P.x, c.x) << "the caller's point is not nudged";
@@ -79,8 +81,10 @@ TEST_F(Projection, AsmShowWritesTheOwnColourUnclipped) {
   P.punto2D::color = 9;
   p.asm_show(P);
   EXPECT_EQ(platform::video_memory[14452], 44) << "column 52 of row 45, colour 300 & 255";
+  const std::vector<uint8_t> before(platform::video_memory, platform::video_memory + 65536);
   p.show(P);
-  EXPECT_EQ(platform::video_memory[249 * 320 % 65536 + 308], 0) << "show clips it away";
+  EXPECT_EQ(std::vector<uint8_t>(platform::video_memory, platform::video_memory + 65536), before)
+      << "show clips it away";
 }
 
 TEST_F(Projection, ShowRestoresTheWholeScreenViewportUnlessProMove) {

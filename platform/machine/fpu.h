@@ -11,7 +11,7 @@ namespace platform {
 // Truncates toward zero and keeps the low 16 bits. What has no 64-bit integer value (NaN,
 // infinities, |v| >= 2^63) gives the FPU's "integer indefinite", 0x8000.
 inline int16_t truncate_to_int16(double v) {
-  if (!(v > -0x1p63 && v < 0x1p63)) return INT16_MIN;
+  if (!(v >= -0x1p63 && v < 0x1p63)) return INT16_MIN;
   return int16_t(uint16_t(uint64_t(int64_t(v))));
 }
 
