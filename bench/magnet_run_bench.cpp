@@ -23,8 +23,8 @@ void BM_MagnetRun(benchmark::State& state) {
     land1::move_land();
     samples += platform::activity.polls - before;
   }
-  state.counters["ns_per_sample"] =
-      benchmark::Counter(double(samples), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["ns_per_sample"] = benchmark::Counter(
+      double(samples), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
   state.SetItemsProcessed(int64_t(samples));
 }
 BENCHMARK(BM_MagnetRun)->Unit(benchmark::kMicrosecond);
@@ -51,19 +51,20 @@ void BM_BareLoop(benchmark::State& state) {
           const double height = double(bare_land[kx][ky]) - double(mh);
           const double valore = double(mg) / (height * height + double(grid));
           bare_land[kx][ky] = platform::to_float32(double(bare_land[kx][ky]) - valore);
-          punto P1(double(int16_t(kx * 7)), double(int16_t(ky * 7)), -double(bare_land[kx][ky]) * 50.0);
+          punto P1(double(int16_t(kx * 7)), double(int16_t(ky * 7)),
+                   -double(bare_land[kx][ky]) * 50.0);
           P1.color = land1::sample_color(P1.h);
           const punto2D real = p.pro(P1);
-          bare_screen[pixel_offset(platform::truncate_to_int16(real.x), platform::truncate_to_int16(real.y))] =
-              uint8_t(P1.color);
+          bare_screen[pixel_offset(platform::truncate_to_int16(real.x),
+                                   platform::truncate_to_int16(real.y))] = uint8_t(P1.color);
           ++samples;
         }
       }
     }
     benchmark::DoNotOptimize(bare_screen);
   }
-  state.counters["ns_per_sample"] =
-      benchmark::Counter(double(samples), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["ns_per_sample"] = benchmark::Counter(
+      double(samples), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
   state.SetItemsProcessed(int64_t(samples));
 }
 BENCHMARK(BM_BareLoop)->Unit(benchmark::kMicrosecond);

@@ -37,10 +37,10 @@ TEST_F(Graphics, StartsInMode0WithTheDefaultPaletteAndState) {
   EXPECT_EQ(vp.bottom, 199);
   EXPECT_EQ(vp.clip, 1);
   const auto vga = vga_default_palette();
-  EXPECT_EQ(dac[1][2], 42);                        // blue
-  EXPECT_EQ(dac[6][1], 21);                        // brown
-  EXPECT_EQ(dac[15][0], 63);                       // white
-  EXPECT_EQ(dac[31][0], 63);                       // last grey
+  EXPECT_EQ(dac[1][2], 42);   // blue
+  EXPECT_EQ(dac[6][1], 21);   // brown
+  EXPECT_EQ(dac[15][0], 63);  // white
+  EXPECT_EQ(dac[31][0], 63);  // last grey
   EXPECT_EQ(vga[32], (std::array<uint8_t, 3>{0, 0, 63}));
   EXPECT_EQ(vga[40], (std::array<uint8_t, 3>{63, 0, 0}));
   EXPECT_EQ(vga[56], (std::array<uint8_t, 3>{31, 31, 63}));
@@ -162,7 +162,9 @@ TEST_F(Graphics, PiesliceIsAFullDiscOfTheRadius) {
   int left = 640, right = 0, top = 480, bottom = 0;
   for (int y = 440; y < 480; ++y)
     for (int x = 600; x < 640; ++x)
-      if (pixel(x, y)) left = std::min(left, x), right = std::max(right, x), top = std::min(top, y), bottom = std::max(bottom, y);
+      if (pixel(x, y))
+        left = std::min(left, x), right = std::max(right, x), top = std::min(top, y),
+        bottom = std::max(bottom, y);
   EXPECT_EQ(left, 611);
   EXPECT_EQ(right, 635);
   EXPECT_EQ(top, 455);
@@ -199,7 +201,8 @@ TEST_F(Graphics, OuttextxyPlacesGlyphsFromTheTopLeftCorner) {
     for (int row = 0; row < 8; ++row)
       for (int col = 0; col < 8; ++col) {
         const bool ink = (font8x8['A' + glyph][std::size_t(row)] >> (7 - col)) & 1;
-        EXPECT_EQ(pixel(3 + 8 * glyph + col, 5 + row), ink ? 9 : 0) << glyph << " " << row << " " << col;
+        EXPECT_EQ(pixel(3 + 8 * glyph + col, 5 + row), ink ? 9 : 0)
+            << glyph << " " << row << " " << col;
       }
   EXPECT_EQ(textwidth("AB"), 16);
 }

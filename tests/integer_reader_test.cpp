@@ -40,12 +40,12 @@ TEST_P(IntegerReaderCases, ReadsValuesInOrder) {
 
 INSTANTIATE_TEST_SUITE_P(
     Notation, IntegerReaderCases,
-    ::testing::Values(ReadCase{{"010\n"}, {8}}, ReadCase{{"0x1F\n"}, {31}}, ReadCase{{"0X1f\n"}, {31}},
-                      ReadCase{{"-7\n"}, {-7}}, ReadCase{{"+12\n"}, {12}},
-                      ReadCase{{"70000\n"}, {4464}}, ReadCase{{"-70000\n"}, {-4464}},
-                      ReadCase{{"32768\n"}, {-32768}}, ReadCase{{"4294967297\n"}, {1}},
-                      ReadCase{{"08\n"}, {0, 8}}, ReadCase{{"0xg\n"}, {0}},
-                      ReadCase{{"5 10 5 5\n"}, {5, 10, 5, 5}},
+    ::testing::Values(ReadCase{{"010\n"}, {8}}, ReadCase{{"0x1F\n"}, {31}},
+                      ReadCase{{"0X1f\n"}, {31}}, ReadCase{{"-7\n"}, {-7}},
+                      ReadCase{{"+12\n"}, {12}}, ReadCase{{"70000\n"}, {4464}},
+                      ReadCase{{"-70000\n"}, {-4464}}, ReadCase{{"32768\n"}, {-32768}},
+                      ReadCase{{"4294967297\n"}, {1}}, ReadCase{{"08\n"}, {0, 8}},
+                      ReadCase{{"0xg\n"}, {0}}, ReadCase{{"5 10 5 5\n"}, {5, 10, 5, 5}},
                       ReadCase{{"\n", "   \t\n", "42\n"}, {42}}, ReadCase{{"12abc\n"}, {12}},
                       ReadCase{{"abc\n", "5\n"}, {}}, ReadCase{{"-\n5\n"}, {}},
                       ReadCase{{"7"}, {7}}, ReadCase{{}, {}}));

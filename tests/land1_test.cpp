@@ -57,7 +57,8 @@ TEST(Land1, TimeStepsPerMagnetFromTheLoopTest) {
     int16_t time;
     int least, most;
   };
-  for (const Case& c : {Case{-3, 0, 1}, Case{0, 1, 1}, Case{1, 2, 2}, Case{2, 3, 3}, Case{5, 3, 6}}) {
+  for (const Case& c :
+       {Case{-3, 0, 1}, Case{0, 1, 1}, Case{1, 2, 2}, Case{2, 3, 3}, Case{5, 3, 6}}) {
     std::set<uint64_t> seen;
     for (unsigned seed = 1; seed <= 60; ++seed) {
       const uint64_t samples = run({1, 0, c.time, 1}, seed);

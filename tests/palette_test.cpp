@@ -1,14 +1,12 @@
-#include "graph/graph.h"
-
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 
-#include <unistd.h>
-
+#include "graph/graph.h"
 #include "platform/graphics/graphics.h"
 #include "platform/machine/machine.h"
 #include "platform/testing/testing.h"
@@ -99,7 +97,9 @@ TEST_F(Palette, GeneratedPaletteKeepsTheEarlierRampAtSharedIndices) {
   platform::set_dac(252, 1, 2, 3);
   grafica_palette();
   using Rgb = std::array<int, 3>;
-  auto at = [](int i) { return Rgb{platform::dac[i][0], platform::dac[i][1], platform::dac[i][2]}; };
+  auto at = [](int i) {
+    return Rgb{platform::dac[i][0], platform::dac[i][1], platform::dac[i][2]};
+  };
   EXPECT_EQ(at(0), (Rgb{0, 0, 0}));
   EXPECT_EQ(at(10), (Rgb{20, 20, 20}));
   EXPECT_EQ(at(31), (Rgb{62, 62, 62}));

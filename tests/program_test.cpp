@@ -22,8 +22,9 @@ const std::string kDialogue =
 class Program : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = fs::temp_directory_path() / ("land1_program_" + std::to_string(::getpid()) + "_" +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir = fs::temp_directory_path() /
+          ("land1_program_" + std::to_string(::getpid()) + "_" +
+           ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::create_directories(dir);
     shot = (dir / "shot.png").string();
   }
@@ -45,7 +46,8 @@ TEST_F(Program, DefaultAnswersDrawTheGoldenLandscape) {
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out, kDialogue);
   EXPECT_EQ(r.err, "");
-  EXPECT_TRUE(land1_test::matches_golden(shot, std::string(LAND1_SOURCE_DIR) + "/tests/golden/land1_5_10_5_5.png"));
+  EXPECT_TRUE(land1_test::matches_golden(
+      shot, std::string(LAND1_SOURCE_DIR) + "/tests/golden/land1_5_10_5_5.png"));
 }
 
 TEST_F(Program, KeyDuringTheRunEndsItWithStatus0AndAScreenshot) {
@@ -55,7 +57,8 @@ TEST_F(Program, KeyDuringTheRunEndsItWithStatus0AndAScreenshot) {
   platform::Picture early, full;
   std::string error;
   ASSERT_TRUE(platform::read_png(shot, early, error)) << error;
-  ASSERT_TRUE(platform::read_png(std::string(LAND1_SOURCE_DIR) + "/tests/golden/land1_5_10_5_5.png", full, error));
+  ASSERT_TRUE(platform::read_png(std::string(LAND1_SOURCE_DIR) + "/tests/golden/land1_5_10_5_5.png",
+                                 full, error));
   EXPECT_NE(early.pixels, full.pixels) << "the run was cut short";
 }
 
@@ -86,7 +89,8 @@ TEST_F(Program, MissingPaletteKeepsTheDefaultColours) {
 }
 
 TEST_F(Program, UnusableSettingEndsBeforeGraphicsWithStatus2) {
-  for (const char* bad : {"LAND1_SPEED=fast", "LAND1_VIDEO=vga", "LAND1_KEYS=0:q", "LAND1_CLOCK=-1"}) {
+  for (const char* bad :
+       {"LAND1_SPEED=fast", "LAND1_VIDEO=vga", "LAND1_KEYS=0:q", "LAND1_CLOCK=-1"}) {
     const auto r = run("5 10 5 5\n", {bad});
     EXPECT_EQ(r.status, 2) << bad;
     EXPECT_EQ(r.out, "") << bad;

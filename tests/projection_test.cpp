@@ -1,5 +1,3 @@
-#include "pro/pro.h"
-
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -8,6 +6,7 @@
 #include "platform/graphics/graphics_state.h"
 #include "platform/machine/machine.h"
 #include "platform/testing/testing.h"
+#include "pro/pro.h"
 
 namespace {
 
@@ -57,7 +56,8 @@ TEST_F(Projection, ProjectsThePointsOfTheLandscape) {
     EXPECT_EQ(P.y, c.y);
   }
   for (double x : {0.0, 50.0, 300.0})
-    for (double y : {0.0, 100.0, 308.0}) EXPECT_EQ(platform::truncate_to_int16(p.pro(at(x, y, 100)).y), 99);
+    for (double y : {0.0, 100.0, 308.0})
+      EXPECT_EQ(platform::truncate_to_int16(p.pro(at(x, y, 100)).y), 99);
 }
 
 TEST_F(Projection, PixelAddressWrapsIn16Bits) {
@@ -65,8 +65,8 @@ TEST_F(Projection, PixelAddressWrapsIn16Bits) {
     int16_t x, y;
     int offset;
   };
-  for (const Case& c : {Case{320, 0, 320}, Case{-1, 0, 65535}, Case{0, 200, 64000}, Case{0, 205, 64},
-                        Case{319, 199, 63999}, Case{0, -1, 65216}}) {
+  for (const Case& c : {Case{320, 0, 320}, Case{-1, 0, 65535}, Case{0, 200, 64000},
+                        Case{0, 205, 64}, Case{319, 199, 63999}, Case{0, -1, 65216}}) {
     asm_putpixel(c.x, c.y, 77);
     EXPECT_EQ(platform::video_memory[c.offset], 77) << c.x << "," << c.y;
     EXPECT_EQ(asm_getpixel(c.x, c.y), 77);

@@ -15,7 +15,8 @@ TEST(Screenshot, PalettePngWithVideoBytesColourRegistersAndAspect) {
   platform::testing::start_machine(0);
   platform::testing::set_pixel(3, 2, 200);
   platform::set_dac(200, 63, 1, 32);
-  const std::string path = (std::filesystem::temp_directory_path() / "land1_shot_test.png").string();
+  const std::string path =
+      (std::filesystem::temp_directory_path() / "land1_shot_test.png").string();
   std::string error;
   ASSERT_TRUE(platform::write_png(path, platform::capture_picture(320, 200), error)) << error;
   platform::Picture back;
@@ -44,7 +45,8 @@ TEST(Screenshot, PalettePngWithVideoBytesColourRegistersAndAspect) {
 TEST(Screenshot, UnwritablePathIsReported) {
   platform::testing::start_machine(0);
   std::string error;
-  EXPECT_FALSE(platform::write_png("/nonexistent-dir/x.png", platform::capture_picture(320, 200), error));
+  EXPECT_FALSE(
+      platform::write_png("/nonexistent-dir/x.png", platform::capture_picture(320, 200), error));
   EXPECT_FALSE(error.empty());
 }
 

@@ -22,16 +22,20 @@ TEST(Settings, DefaultsWhenNothingIsSet) {
 }
 
 TEST(Settings, ReadsEveryVariable) {
-  const auto r = parse({{"LAND1_VIDEO", "headless"}, {"LAND1_SPEED", "20000"}, {"LAND1_CLOCK", "1000"},
+  const auto r = parse({{"LAND1_VIDEO", "headless"},
+                        {"LAND1_SPEED", "20000"},
+                        {"LAND1_CLOCK", "1000"},
                         {"LAND1_KEYS", "9:q,3:esc,5:comma,7:è,8:space,8:enter"},
-                        {"LAND1_SCREENSHOT", "a.png"}, {"LAND1_SCALE", "3"}});
+                        {"LAND1_SCREENSHOT", "a.png"},
+                        {"LAND1_SCALE", "3"}});
   ASSERT_EQ(r.error, "");
   const auto& s = r.settings;
   EXPECT_EQ(s.video, platform::Video::headless);
   EXPECT_EQ(s.speed, 20000u);
   EXPECT_EQ(s.clock, 1000);
   ASSERT_EQ(s.keys.size(), 6u);
-  const std::pair<uint64_t, int> sorted[] = {{3, 27}, {5, ','}, {7, 138}, {8, ' '}, {8, 13}, {9, 'q'}};
+  const std::pair<uint64_t, int> sorted[] = {{3, 27},  {5, ','}, {7, 138},
+                                             {8, ' '}, {8, 13},  {9, 'q'}};
   for (std::size_t i = 0; i < 6; ++i) {
     EXPECT_EQ(s.keys[i].poll, sorted[i].first);
     EXPECT_EQ(s.keys[i].key, sorted[i].second);
@@ -43,10 +47,11 @@ TEST(Settings, ReadsEveryVariable) {
 
 TEST(Settings, UnusableValuesNameTheVariableOnOneLine) {
   const std::pair<const char*, const char*> bad[] = {
-      {"LAND1_VIDEO", "vga"},  {"LAND1_SPEED", "0"},   {"LAND1_SPEED", "-5"}, {"LAND1_SPEED", "fast"},
-      {"LAND1_CLOCK", "1.5"},  {"LAND1_CLOCK", ""},    {"LAND1_KEYS", "0:q"}, {"LAND1_KEYS", "3:"},
-      {"LAND1_KEYS", "3:ab"},  {"LAND1_KEYS", "x:q"},  {"LAND1_KEYS", "3q"},  {"LAND1_KEYS", "3:q,"},
-      {"LAND1_SCALE", "0"},    {"LAND1_SCALE", "2x"}, {"LAND1_SCREENSHOT", ""}};
+      {"LAND1_VIDEO", "vga"},  {"LAND1_SPEED", "0"},   {"LAND1_SPEED", "-5"},
+      {"LAND1_SPEED", "fast"}, {"LAND1_CLOCK", "1.5"}, {"LAND1_CLOCK", ""},
+      {"LAND1_KEYS", "0:q"},   {"LAND1_KEYS", "3:"},   {"LAND1_KEYS", "3:ab"},
+      {"LAND1_KEYS", "x:q"},   {"LAND1_KEYS", "3q"},   {"LAND1_KEYS", "3:q,"},
+      {"LAND1_SCALE", "0"},    {"LAND1_SCALE", "2x"},  {"LAND1_SCREENSHOT", ""}};
   for (auto [name, value] : bad) {
     const auto r = parse({{name, value}});
     EXPECT_NE(r.error.find(name), std::string::npos) << name << "=" << value << ": " << r.error;

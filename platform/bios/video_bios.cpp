@@ -15,7 +15,8 @@ void video_bios(Registers& r) {
       Registers::set_high(r.cx, dac[index][1]);
       Registers::set_low(r.cx, dac[index][2]);
       break;
-    default: break;
+    default:
+      break;
   }
 }
 

@@ -30,7 +30,7 @@ ConsoleState& state() {
 }
 
 bool stdin_is_redirected() {
-  struct stat st{};
+  struct stat st {};
   if (fstat(0, &st) != 0) return false;
   return S_ISREG(st.st_mode) || S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode);
 }

@@ -5,13 +5,18 @@ namespace {
 
 int digit_value(int c, int base) {
   int v = 99;
-  if (c >= '0' && c <= '9') v = c - '0';
-  else if (c >= 'a' && c <= 'f') v = c - 'a' + 10;
-  else if (c >= 'A' && c <= 'F') v = c - 'A' + 10;
+  if (c >= '0' && c <= '9')
+    v = c - '0';
+  else if (c >= 'a' && c <= 'f')
+    v = c - 'a' + 10;
+  else if (c >= 'A' && c <= 'F')
+    v = c - 'A' + 10;
   return v < base ? v : -1;
 }
 
-bool is_space(int c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
+bool is_space(int c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+}
 
 }  // namespace
 
@@ -48,7 +53,8 @@ bool IntegerReader::read(int16_t& value) {
     }
   }
   uint32_t acc = 0;
-  for (int d; (d = digit_value(peek(0), base)) >= 0; take(1)) acc = acc * uint32_t(base) + uint32_t(d);
+  for (int d; (d = digit_value(peek(0), base)) >= 0; take(1))
+    acc = acc * uint32_t(base) + uint32_t(d);
   if (negative) acc = 0u - acc;
   value = int16_t(uint16_t(acc));
   return true;

@@ -39,7 +39,8 @@ void draw_cell(int column, int row, uint8_t byte) {
   const GraphicsState& g = graphics_state();
   const Glyph& glyph = font8x8[byte];
   for (int y = 0; y < 8; ++y) {
-    uint8_t* p = video_memory + std::size_t(row * 8 + y) * std::size_t(g.width) + std::size_t(column) * 8;
+    uint8_t* p =
+        video_memory + std::size_t(row * 8 + y) * std::size_t(g.width) + std::size_t(column) * 8;
     for (int x = 0; x < 8; ++x) p[x] = ((glyph[std::size_t(y)] >> (7 - x)) & 1) ? kTextColor : 0;
   }
   note_draw();
@@ -48,15 +49,23 @@ void draw_cell(int column, int row, uint8_t byte) {
 void teletype(uint8_t byte) {
   TextCursor& c = text_cursor();
   switch (byte) {
-    case '\n': new_line(); return;
-    case '\r': c.column = 0; return;
-    case '\b': c.column = std::max(0, c.column - 1); return;
-    case '\a': return;
+    case '\n':
+      new_line();
+      return;
+    case '\r':
+      c.column = 0;
+      return;
+    case '\b':
+      c.column = std::max(0, c.column - 1);
+      return;
+    case '\a':
+      return;
     case '\t':
       do teletype(' ');
       while (c.column % 8 != 0);
       return;
-    default: break;
+    default:
+      break;
   }
   draw_cell(c.column, c.row, byte);
   if (++c.column >= text_columns()) new_line();

@@ -24,14 +24,18 @@ Video automatic_video() {
 std::unique_ptr<Display> make_display(Video video, const Settings& settings) {
   if (video == Video::automatic) video = automatic_video();
   switch (video) {
-    case Video::headless: return std::make_unique<HeadlessDisplay>(settings.keys);
+    case Video::headless:
+      return std::make_unique<HeadlessDisplay>(settings.keys);
 #ifdef LAND1_HAVE_WINDOW
-    case Video::window: return make_window_display(settings);
+    case Video::window:
+      return make_window_display(settings);
 #endif
 #ifdef LAND1_HAVE_TERMINAL
-    case Video::terminal: return make_terminal_display(settings);
+    case Video::terminal:
+      return make_terminal_display(settings);
 #endif
-    default: return nullptr;
+    default:
+      return nullptr;
   }
 }
 

@@ -6,4 +6,4 @@ namespace platform {
 using Glyph = std::array<uint8_t, 8>;
 // The console's 8x8 font, indexed by code page 437 byte value.
 extern const std::array<Glyph, 256> font8x8;
-}
+}  // namespace platform

@@ -18,7 +18,8 @@ void floodfill(int x, int y, int border) {
   // Visited marks, since the fill colour may equal colours already inside the region.
   std::vector<bool> seen(std::size_t(w) * std::size_t(h));
   auto fresh = [&](int px, int py) {
-    return at(px, py) != stop && !seen[std::size_t(py - clip.top) * std::size_t(w) + std::size_t(px - clip.left)];
+    return at(px, py) != stop &&
+           !seen[std::size_t(py - clip.top) * std::size_t(w) + std::size_t(px - clip.left)];
   };
   std::vector<std::pair<int, int>> todo{{int(sx), int(sy)}};
   while (!todo.empty()) {

@@ -24,9 +24,14 @@ constexpr int kFirstUserDriver = 10;
 
 bool mode_size(int mode, int& w, int& h) {
   switch (mode) {
-    case 0: w = 320, h = 200; return true;
-    case 2: w = 640, h = 480; return true;
-    default: return false;
+    case 0:
+      w = 320, h = 200;
+      return true;
+    case 2:
+      w = 640, h = 480;
+      return true;
+    default:
+      return false;
   }
 }
 

@@ -69,7 +69,8 @@ void bar(int left, int top, int right, int bottom) {
   t = std::max<long>(t, clip.top), b = std::min<long>(b, clip.bottom);
   const uint8_t c = fill_color();
   for (long y = t; y <= b && l <= r; ++y)
-    std::fill_n(video_memory + std::size_t(y) * std::size_t(g.width) + std::size_t(l), r - l + 1, c);
+    std::fill_n(video_memory + std::size_t(y) * std::size_t(g.width) + std::size_t(l), r - l + 1,
+                c);
   note_draw();
 }
 

@@ -18,7 +18,8 @@ uint8_t fill_color() {
 
 void setviewport(int left, int top, int right, int bottom, int clip) {
   GraphicsState& g = graphics_state();
-  if (left < 0 || top < 0 || right >= g.width || bottom >= g.height || left > right || top > bottom) {
+  if (left < 0 || top < 0 || right >= g.width || bottom >= g.height || left > right ||
+      top > bottom) {
     g.result = grError;
     return;
   }

@@ -23,7 +23,8 @@ inline float to_float32(double v) {
   if (v > kMax || v < -kMax) {
     // At or past halfway to 2^128 the nearest is infinity.
     const bool to_infinity = std::fabs(v) >= 0x1.ffffffp127;
-    const float r = to_infinity ? std::numeric_limits<float>::infinity() : std::numeric_limits<float>::max();
+    const float r =
+        to_infinity ? std::numeric_limits<float>::infinity() : std::numeric_limits<float>::max();
     return v < 0 ? -r : r;
   }
   return float(v);

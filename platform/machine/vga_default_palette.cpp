@@ -12,12 +12,24 @@ void hue_ring(const std::array<uint8_t, 5>& v, Rgb* out) {
     const int t = i % 4;
     const uint8_t up = v[t], down = v[4 - t], lo = v[0], hi = v[4];
     switch (i / 4) {
-      case 0: out[i] = {up, lo, hi}; break;
-      case 1: out[i] = {hi, lo, down}; break;
-      case 2: out[i] = {hi, up, lo}; break;
-      case 3: out[i] = {down, hi, lo}; break;
-      case 4: out[i] = {lo, hi, up}; break;
-      default: out[i] = {lo, down, hi}; break;
+      case 0:
+        out[i] = {up, lo, hi};
+        break;
+      case 1:
+        out[i] = {hi, lo, down};
+        break;
+      case 2:
+        out[i] = {hi, up, lo};
+        break;
+      case 3:
+        out[i] = {down, hi, lo};
+        break;
+      case 4:
+        out[i] = {lo, hi, up};
+        break;
+      default:
+        out[i] = {lo, down, hi};
+        break;
     }
   }
 }
@@ -34,7 +46,8 @@ std::array<Rgb, 256> vga_default_palette() {
             uint8_t((i & 1) ? on : base)};
   }
   p[6] = {42, 21, 0};
-  static constexpr uint8_t greys[16] = {0, 5, 8, 11, 14, 17, 20, 24, 28, 32, 36, 40, 45, 50, 56, 63};
+  static constexpr uint8_t greys[16] = {0,  5,  8,  11, 14, 17, 20, 24,
+                                        28, 32, 36, 40, 45, 50, 56, 63};
   for (int i = 0; i < 16; ++i) p[16 + i] = {greys[i], greys[i], greys[i]};
   static constexpr std::array<uint8_t, 5> rings[9] = {
       {0, 16, 31, 47, 63}, {31, 39, 47, 55, 63}, {45, 49, 54, 58, 63},

@@ -19,6 +19,6 @@ std::time_t time(std::time_t* t = nullptr);
 namespace testing_hooks {
 // Fixes the clock (tests only); empty follows the settings again.
 void set_clock(const int64_t* seconds);
-}
+}  // namespace testing_hooks
 
 }  // namespace platform

@@ -46,7 +46,7 @@ void on_signal(int sig) {
 }
 
 void install_signal_handlers() {
-  struct sigaction sa{};
+  struct sigaction sa {};
   sa.sa_handler = on_signal;
   sigemptyset(&sa.sa_mask);
   sa.sa_flags = 0;  // no SA_RESTART: a blocking read returns so the signal is seen
@@ -58,8 +58,8 @@ void shutdown() {
   if (!rt || rt->shut_down) return;
   rt->shut_down = true;
   std::fflush(stdout);
-  std::optional<Picture> picture = rt->graphics ? std::optional(capture_picture(rt->width, rt->height))
-                                                : rt->closed_picture;
+  std::optional<Picture> picture =
+      rt->graphics ? std::optional(capture_picture(rt->width, rt->height)) : rt->closed_picture;
   if (rt->display) {
     if (rt->graphics) rt->display->close();
     rt->display->shutdown();
@@ -67,8 +67,8 @@ void shutdown() {
   if (picture && !rt->settings.screenshot.empty()) {
     std::string error;
     if (!write_png(rt->settings.screenshot, *picture, error))
-      std::fprintf(stderr, "LAND1_SCREENSHOT: cannot write %s: %s\n", rt->settings.screenshot.c_str(),
-                   error.c_str());
+      std::fprintf(stderr, "LAND1_SCREENSHOT: cannot write %s: %s\n",
+                   rt->settings.screenshot.c_str(), error.c_str());
   }
   std::fflush(stderr);
 }
@@ -94,7 +94,9 @@ Runtime& runtime() {
   if (rt->settings.video == Video::automatic) rt->settings.video = automatic_video();
   rt->display = make_display(rt->settings.video, rt->settings);
   if (!rt->display) {
-    std::fprintf(stderr, "land1: LAND1_VIDEO=%s: this display is not available in this build or on this machine; LAND1_VIDEO accepts window, terminal or headless\n",
+    std::fprintf(stderr,
+                 "land1: LAND1_VIDEO=%s: this display is not available in this build or on this "
+                 "machine; LAND1_VIDEO accepts window, terminal or headless\n",
                  rt->settings.video == Video::window ? "window" : "terminal");
     std::_Exit(2);
   }

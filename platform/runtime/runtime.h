@@ -38,6 +38,6 @@ uint64_t pixels_per_second();
 namespace testing_hooks {
 // Replaces the display and settings, resetting the exit machinery (tests only).
 void install(std::unique_ptr<Display> display, Settings settings);
-}
+}  // namespace testing_hooks
 
 }  // namespace platform

@@ -66,16 +66,22 @@ ParsedSettings parse_settings(const Environment& getenv) {
   Settings& s = r.settings;
   if (const char* v = getenv("LAND1_VIDEO")) {
     const std::string_view x = v;
-    if (x == "window") s.video = Video::window;
-    else if (x == "terminal") s.video = Video::terminal;
-    else if (x == "headless") s.video = Video::headless;
-    else return r.error = bad("LAND1_VIDEO", v, "window, terminal or headless"), r;
+    if (x == "window")
+      s.video = Video::window;
+    else if (x == "terminal")
+      s.video = Video::terminal;
+    else if (x == "headless")
+      s.video = Video::headless;
+    else
+      return r.error = bad("LAND1_VIDEO", v, "window, terminal or headless"), r;
   }
   if (const char* v = getenv("LAND1_SPEED")) {
     s.speed_given = true;
     if (std::string_view(v) != "max") {
       const auto n = whole_number(v, 1'000'000'000'000ULL);
-      if (!n || *n == 0) return r.error = bad("LAND1_SPEED", v, "max or a whole number of pixels per second from 1"), r;
+      if (!n || *n == 0)
+        return r.error = bad("LAND1_SPEED", v, "max or a whole number of pixels per second from 1"),
+               r;
       s.speed = *n;
     }
   }

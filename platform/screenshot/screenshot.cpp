@@ -96,7 +96,8 @@ bool read_png(const std::string& path, Picture& picture, std::string& error) {
   }
   png_init_io(png, file.f);
   png_read_info(png, info);
-  if (png_get_color_type(png, info) != PNG_COLOR_TYPE_PALETTE || png_get_bit_depth(png, info) != 8) {
+  if (png_get_color_type(png, info) != PNG_COLOR_TYPE_PALETTE ||
+      png_get_bit_depth(png, info) != 8) {
     png_destroy_read_struct(&png, &info, nullptr);
     error = "not an 8-bit palette PNG";
     return false;

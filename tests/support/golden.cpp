@@ -6,14 +6,16 @@
 
 namespace land1_test {
 
-::testing::AssertionResult matches_golden(const std::string& actual_png, const std::string& golden_png) {
+::testing::AssertionResult matches_golden(const std::string& actual_png,
+                                          const std::string& golden_png) {
   platform::Picture actual, expected;
   std::string error;
   if (!platform::read_png(actual_png, actual, error))
     return ::testing::AssertionFailure() << "cannot read " << actual_png << ": " << error;
   const std::string beside = golden_png.substr(0, golden_png.size() - 4) + ".actual.png";
   auto fail = [&]() {
-    std::filesystem::copy_file(actual_png, beside, std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::copy_file(actual_png, beside,
+                               std::filesystem::copy_options::overwrite_existing);
     return ::testing::AssertionFailure() << "actual picture written to " << beside << "; ";
   };
   if (!platform::read_png(golden_png, expected, error))

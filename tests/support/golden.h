@@ -2,12 +2,13 @@
 // Compares a picture with a golden PNG; on a mismatch writes the actual picture beside the
 // expected one and names the first differing pixel.
 
-#include <string>
-
 #include <gtest/gtest.h>
+
+#include <string>
 
 namespace land1_test {
 
-::testing::AssertionResult matches_golden(const std::string& actual_png, const std::string& golden_png);
+::testing::AssertionResult matches_golden(const std::string& actual_png,
+                                          const std::string& golden_png);
 
 }  // namespace land1_test

@@ -38,8 +38,10 @@ ProgramResult run_program(const std::string& program, const std::string& directo
   signal(SIGPIPE, SIG_IGN);
   ProgramResult r;
   std::size_t written = 0;
-  if (input.empty()) close(in[1]);
-  else fcntl(in[1], F_SETFL, O_NONBLOCK);
+  if (input.empty())
+    close(in[1]);
+  else
+    fcntl(in[1], F_SETFL, O_NONBLOCK);
   bool in_open = !input.empty(), out_open = true, err_open = true;
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
   while (out_open || err_open) {
@@ -53,8 +55,10 @@ ProgramResult run_program(const std::string& program, const std::string& directo
     for (int i = 0; i < 2; ++i) {
       if (!(fds[i].revents & (POLLIN | POLLHUP))) continue;
       const ssize_t n = read(fds[i].fd, buf, sizeof buf);
-      if (n > 0) (i == 0 ? r.out : r.err).append(buf, std::size_t(n));
-      else (i == 0 ? out_open : err_open) = false;
+      if (n > 0)
+        (i == 0 ? r.out : r.err).append(buf, std::size_t(n));
+      else
+        (i == 0 ? out_open : err_open) = false;
     }
     if (in_open && (fds[2].revents & (POLLOUT | POLLERR))) {
       const ssize_t n = write(in[1], input.data() + written, input.size() - written);

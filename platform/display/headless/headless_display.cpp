@@ -17,8 +17,10 @@ uint64_t HeadlessDisplay::next_poll_event() const {
 
 // Nothing can arrive by waiting: the next scripted key comes at once, or Esc.
 void HeadlessDisplay::on_starved() {
-  if (next_ < script_.size()) push_key(script_[next_++].key);
-  else push_key(27);
+  if (next_ < script_.size())
+    push_key(script_[next_++].key);
+  else
+    push_key(27);
 }
 
 void HeadlessDisplay::wait_for_input(int) { on_starved(); }
