@@ -49,6 +49,7 @@ int installuserdriver(const char* name, int16_t (*detect)()) {
 
 void initgraph(int* driver, int* mode, const char* path) {
   (void)path;  // the driver is built in; nothing is looked up on disk
+  (void)settings();  // an unusable setting ends the program before graphics start
   GraphicsState& g = graphics_state();
   int d = driver ? *driver : DETECT;
   int m = mode ? *mode : 0;
