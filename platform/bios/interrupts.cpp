@@ -1,5 +1,6 @@
 #include "platform/bios/registers.h"
 #include "platform/bios/video_bios.h"
+#include "platform/mouse_driver/mouse_driver.h"
 
 namespace platform {
 namespace {
@@ -9,6 +10,7 @@ InterruptHandler* table() {
   static bool ready = false;
   if (!ready) {
     handlers[0x10] = video_bios;
+    handlers[0x33] = mouse_interrupt;  // the resident mouse driver
     ready = true;
   }
   return handlers;

@@ -5,6 +5,7 @@
 #include "platform/console/console.h"
 #include "platform/graphics/graphics_state.h"
 #include "platform/machine/vga_default_palette.h"
+#include "platform/mouse_driver/mouse_driver.h"
 #include "platform/runtime/runtime.h"
 
 namespace platform {
@@ -48,7 +49,7 @@ int installuserdriver(const char* name, int16_t (*detect)()) {
 }
 
 void initgraph(int* driver, int* mode, const char* path) {
-  (void)path;  // the driver is built in; nothing is looked up on disk
+  (void)path;        // the driver is built in; nothing is looked up on disk
   (void)settings();  // an unusable setting ends the program before graphics start
   GraphicsState& g = graphics_state();
   int d = driver ? *driver : DETECT;
@@ -80,6 +81,7 @@ void initgraph(int* driver, int* mode, const char* path) {
   g.height = h;
   g.viewport = {0, 0, w - 1, h - 1, 1};
   reset_text_cursor();
+  mouse_video_mode_set(w, h);
   note_draw();
   graphics_opened(w, h);
 }

@@ -7,6 +7,7 @@
 #include "platform/display/headless/headless_display.h"
 #include "platform/graphics/graphics.h"
 #include "platform/graphics/graphics_state.h"
+#include "platform/mouse_driver/mouse_driver.h"
 #include "platform/runtime/crt.h"
 #include "platform/runtime/runtime.h"
 
@@ -27,6 +28,7 @@ void start_machine(int mode, std::vector<ScriptedKey> keys) {
   testing_hooks::set_console_input("");
   testing_hooks::set_clock(nullptr);
   srand(1);
+  testing_hooks::reset_mouse_driver(true);
   if (mode >= 0) {
     int driver = mode == 0 ? DETECT : 10, m = mode;
     initgraph(&driver, &m, "");
@@ -48,5 +50,15 @@ void set_input(std::string input) { testing_hooks::set_console_input(std::move(i
 void press_key(uint8_t key) { push_key(key); }
 
 void fix_clock(int64_t seconds) { testing_hooks::set_clock(&seconds); }
+
+void move_mouse(int16_t x, int16_t y) { testing_hooks::set_mouse_position(x, y); }
+
+void set_mouse_button(int button, bool down) { mouse_button_changed(button, down); }
+
+void uninstall_mouse_driver() { set_interrupt_handler(0x33, nullptr); }
+
+const std::vector<MouseCall>& mouse_calls() { return testing_hooks::mouse_calls(); }
+
+void clear_mouse_calls() { testing_hooks::clear_mouse_calls(); }
 
 }  // namespace platform::testing

@@ -6,13 +6,15 @@
 #include <string>
 #include <vector>
 
+#include "platform/mouse_driver/mouse_driver.h"
 #include "platform/runtime/settings.h"
 
 namespace platform::testing {
 
 // Resets the whole machine (video memory, colour registers, graphics and console state,
-// keyboard, counters) onto a fresh headless display with the given key script, and starts
-// graphics in `mode` (0: 320 x 200, 2: 640 x 480); a negative mode leaves graphics off.
+// keyboard, counters, a freshly installed mouse driver logging its calls) onto a fresh headless
+// display with the given key script, and starts graphics in `mode` (0: 320 x 200, 2: 640 x 480); a
+// negative mode leaves graphics off.
 void start_machine(int mode = 0, std::vector<ScriptedKey> keys = {});
 
 // Pixel (x, y) of the current mode, and the direct window byte at `offset`.
@@ -30,5 +32,17 @@ void press_key(uint8_t key);
 
 // Fix the clock at `seconds` for time().
 void fix_clock(int64_t seconds);
+
+// The mouse, which nothing else moves on the headless display. Positions are the driver's
+// own units (horizontally twice the pixels in the 320-wide mode) and ignore its limits.
+void move_mouse(int16_t x, int16_t y);
+// Button 0 left, 1 right, 2 middle goes down or up at the mouse's position.
+void set_mouse_button(int button, bool down);
+// No driver from now on: interrupt 33h leaves the registers unchanged.
+void uninstall_mouse_driver();
+// The interrupt 33h calls, registers in and out, since start_machine or the last clear.
+using MouseCall = testing_hooks::MouseCall;
+const std::vector<MouseCall>& mouse_calls();
+void clear_mouse_calls();
 
 }  // namespace platform::testing
