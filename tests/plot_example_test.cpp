@@ -1,0 +1,63 @@
+// The plot example, run headless as a process.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "platform/screenshot/screenshot.h"
+#include "tests/support/golden.h"
+#include "tests/support/run_program.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class PlotExample : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = fs::temp_directory_path() /
+          ("land1_plot_" + std::to_string(::getpid()) + "_" +
+           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::create_directories(dir);
+    shot = (dir / "shot.png").string();
+  }
+  void TearDown() override { fs::remove_all(dir); }
+
+  land1_test::ProgramResult run(std::vector<std::string> env) {
+    env.push_back("LAND1_VIDEO=headless");
+    env.push_back("LAND1_SCREENSHOT=" + shot);
+    return land1_test::run_program(LAND1_PLOT, dir.string(), "", env);
+  }
+
+  fs::path dir;
+  std::string shot;
+};
+
+TEST_F(PlotExample, PlotsEveryPixelOfTheWindowAndEndsByItself) {
+  const auto r = run({});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, "");
+  EXPECT_TRUE(
+      land1_test::matches_golden(shot, std::string(LAND1_SOURCE_DIR) + "/tests/golden/plot.png"));
+  platform::Picture picture;
+  std::string error;
+  ASSERT_TRUE(platform::read_png(shot, picture, error)) << error;
+  ASSERT_EQ(picture.width, 640);
+  ASSERT_EQ(picture.height, 480);
+  int background = 0;  // a pixel no point reached keeps the window's colour 9
+  for (int y = 40; y <= 439; ++y)
+    for (int x = 64; x <= 575; ++x) background += picture.pixels[std::size_t(y * 640 + x)] == 9;
+  EXPECT_EQ(background, 0);
+}
+
+TEST_F(PlotExample, KeyWhilePlottingEndsAtOnce) {
+  const auto r = run({"LAND1_KEYS=100:q"});
+  EXPECT_EQ(r.status, 0);
+  platform::Picture picture;
+  std::string error;
+  ASSERT_TRUE(platform::read_png(shot, picture, error)) << error;
+  EXPECT_EQ(picture.pixels[std::size_t(240 * 640 + 500)], 9) << "the plot went on";
+}
+
+}  // namespace
