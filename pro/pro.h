@@ -1,7 +1,8 @@
 #pragma once
-// The projection library: points, segments, direct pixels, the perspective projector and
-// the plot window.
+// The projection library: points and their rotations, segments, direct pixels, the
+// perspective projector, the plot window and the plane distance.
 
+#include "pro/distance.h"
 #include "pro/pixel.h"
 #include "pro/pro_finestra.h"
 #include "pro/prospettiva.h"

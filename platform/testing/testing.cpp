@@ -61,4 +61,10 @@ const std::vector<MouseCall>& mouse_calls() { return testing_hooks::mouse_calls(
 
 void clear_mouse_calls() { testing_hooks::clear_mouse_calls(); }
 
+const std::vector<SpeakerChange>& speaker_log() {
+  static const std::vector<SpeakerChange> none;
+  const auto* headless = dynamic_cast<const HeadlessDisplay*>(&display());
+  return headless ? headless->speaker_log() : none;
+}
+
 }  // namespace platform::testing

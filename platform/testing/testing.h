@@ -8,6 +8,7 @@
 
 #include "platform/mouse_driver/mouse_driver.h"
 #include "platform/runtime/settings.h"
+#include "platform/speaker/speaker.h"
 
 namespace platform::testing {
 
@@ -44,5 +45,8 @@ void uninstall_mouse_driver();
 using MouseCall = testing_hooks::MouseCall;
 const std::vector<MouseCall>& mouse_calls();
 void clear_mouse_calls();
+
+// The speaker's changes since start_machine, oldest first.
+const std::vector<SpeakerChange>& speaker_log();
 
 }  // namespace platform::testing

@@ -25,4 +25,8 @@ void HeadlessDisplay::on_starved() {
 
 void HeadlessDisplay::wait_for_input(int) { on_starved(); }
 
+void HeadlessDisplay::speaker(unsigned hz) {
+  speaker_log_.push_back({std::chrono::steady_clock::now(), hz});
+}
+
 }  // namespace platform
