@@ -31,6 +31,14 @@ TEST(Speaker, LogsEveryToneAndSilenceWithItsTime) {
   EXPECT_TRUE(speaker_log().empty()) << "a fresh machine starts with a fresh log";
 }
 
+TEST(Speaker, LogKeepsTheFirstChangesWithinItsBound) {
+  platform::testing::start_machine(-1);
+  for (unsigned hz = 1; hz <= 70000; ++hz) platform::sound(hz);
+  ASSERT_EQ(speaker_log().size(), 65536u);
+  EXPECT_EQ(speaker_log().front().hz, 1u);
+  EXPECT_EQ(speaker_log().back().hz, 65536u);
+}
+
 TEST(Speaker, DelayWaitsAtLeastItsMilliseconds) {
   platform::testing::start_machine(0);
   for (unsigned ms : {0u, 1u, 25u}) {

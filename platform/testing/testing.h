@@ -46,7 +46,7 @@ using MouseCall = testing_hooks::MouseCall;
 const std::vector<MouseCall>& mouse_calls();
 void clear_mouse_calls();
 
-// The speaker's changes since start_machine, oldest first.
+// The speaker's changes since start_machine, oldest first (the first 65536 of them).
 const std::vector<SpeakerChange>& speaker_log();
 
 }  // namespace platform::testing

@@ -26,7 +26,8 @@ void HeadlessDisplay::on_starved() {
 void HeadlessDisplay::wait_for_input(int) { on_starved(); }
 
 void HeadlessDisplay::speaker(unsigned hz) {
-  speaker_log_.push_back({std::chrono::steady_clock::now(), hz});
+  if (speaker_log_.size() < kSpeakerLogLimit)
+    speaker_log_.push_back({std::chrono::steady_clock::now(), hz});
 }
 
 }  // namespace platform

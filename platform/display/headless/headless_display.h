@@ -9,9 +9,12 @@ namespace platform {
 
 // Shows nothing; its keyboard is the key script. When the script is used up and the program
 // polls twice in a row without drawing (it waits for a key), the keyboard answers Esc, so a
-// headless run always ends by itself. Its speaker is silent but keeps a log of each change.
+// headless run always ends by itself. Its speaker is silent but logs each change, the first
+// kSpeakerLogLimit of them, so that a program sweeping tones for hours cannot exhaust memory.
 class HeadlessDisplay final : public Display {
  public:
+  static constexpr std::size_t kSpeakerLogLimit = 65536;
+
   explicit HeadlessDisplay(std::vector<ScriptedKey> script);
 
   void open(int, int) override {}
