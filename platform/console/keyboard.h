@@ -14,12 +14,13 @@ void push_extended_key(uint8_t scan_code);
 bool key_waiting();
 void clear_keys();
 
-int kbhit_slow();
+// Out of line and cold, so that callers' loops keep their registers across the rare call.
+[[gnu::cold]] int kbhit_slow();
 
 // Whether a key is waiting; leaves it waiting. The common case (no key, the program is busy
 // drawing) costs a counter and two compares; everything else goes to the slow path.
 inline int kbhit() {
-  if (++activity.polls < activity.poll_service_at && activity.draws != activity.draws_at_poll) {
+  if (++activity.polls < activity.poll_service_at && activity.draws != activity.draws_at_poll) [[likely]] {
     activity.draws_at_poll = activity.draws;
     return 0;
   }

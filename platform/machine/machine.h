@@ -35,7 +35,7 @@ alignas(64) extern uint8_t video_memory[kVideoMemoryBytes];
 extern uint8_t dac[256][3];
 
 // Pacing, display presentation and signal checks; runs every few thousand draws or so.
-void service();
+[[gnu::cold]] void service();
 
 // A single-pixel write happened.
 inline void note_pixel() {
