@@ -1,0 +1,153 @@
+#include "platform/display/terminal/terminal_modes.h"
+
+#include <poll.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+
+namespace platform::terminal {
+namespace {
+
+constexpr char kEnterScreen[] = "\x1b[?1049h\x1b[?25l\x1b[?1003h\x1b[?1006h";
+// Also ends a frame cut short and resets colours, so that nothing is left half set.
+constexpr char kLeaveScreen[] = "\x1b[?2026l\x1b[0m\x1b[?1006l\x1b[?1003l\x1b[?25h\x1b[?1049l";
+
+// Read by the signal handlers, so plain flags and a copy made before any handler can run.
+struct Saved {
+  struct termios modes {};
+  volatile sig_atomic_t have_modes = 0;
+  volatile sig_atomic_t raw = 0;
+  volatile sig_atomic_t on_screen = 0;
+  volatile sig_atomic_t resized = 0;
+};
+Saved saved;
+
+constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+struct sigaction previous_actions[sizeof kCrashSignals / sizeof kCrashSignals[0]];
+
+// Async-signal-safe: write() and tcsetattr() only.
+void restore_now() {
+  if (saved.on_screen) {
+    saved.on_screen = 0;
+    const char* p = kLeaveScreen;
+    std::size_t left = sizeof kLeaveScreen - 1;
+    while (left > 0) {
+      const ssize_t n = ::write(1, p, left);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) break;
+      p += n;
+      left -= std::size_t(n);
+    }
+  }
+  if (saved.raw && saved.have_modes) {
+    saved.raw = 0;
+    tcsetattr(0, TCSANOW, &saved.modes);
+  }
+}
+
+void on_crash(int sig, siginfo_t* info, void*) {
+  const int saved_errno = errno;
+  restore_now();
+  // The action that was there before ours takes over: the default one kills the process
+  // (with a core where that applies), a sanitizer's reports. A fault happens again when the
+  // handler returns; a signal that was sent is sent again.
+  for (std::size_t i = 0; i < sizeof kCrashSignals / sizeof kCrashSignals[0]; ++i)
+    if (kCrashSignals[i] == sig) sigaction(sig, &previous_actions[i], nullptr);
+  if (info == nullptr || info->si_code <= 0) raise(sig);
+  errno = saved_errno;
+}
+
+void on_resize(int) { saved.resized = 1; }
+
+void install_handlers() {
+  static bool installed = false;
+  if (installed) return;
+  installed = true;
+  struct sigaction sa {};
+  sa.sa_sigaction = on_crash;
+  sa.sa_flags = SA_SIGINFO;
+  sigemptyset(&sa.sa_mask);
+  for (std::size_t i = 0; i < sizeof kCrashSignals / sizeof kCrashSignals[0]; ++i)
+    sigaction(kCrashSignals[i], &sa, &previous_actions[i]);
+  struct sigaction winch {};
+  winch.sa_handler = on_resize;
+  sigemptyset(&winch.sa_mask);
+  winch.sa_flags = 0;  // a wait in poll() returns, so the new size is drawn at once
+  sigaction(SIGWINCH, &winch, nullptr);
+}
+
+}  // namespace
+
+bool enter_raw_keys() {
+  if (saved.raw) return true;
+  struct termios t {};
+  if (tcgetattr(0, &t) != 0) return false;
+  if (!saved.have_modes) {
+    saved.modes = t;
+    saved.have_modes = 1;
+  }
+  install_handlers();
+  t.c_iflag &= ~tcflag_t(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON);
+  t.c_lflag &= ~tcflag_t(ICANON | ECHO | ECHONL | IEXTEN);
+  t.c_cflag |= CS8;
+  // Ctrl+C stays the interrupt; Ctrl+Z and Ctrl+\ become keys, as on the PC, instead of
+  // stopping or dumping the program with the terminal still in our modes.
+  t.c_lflag |= ISIG;
+  t.c_cc[VSUSP] = _POSIX_VDISABLE;
+  t.c_cc[VQUIT] = _POSIX_VDISABLE;
+  t.c_cc[VMIN] = 1;
+  t.c_cc[VTIME] = 0;
+  saved.raw = 1;
+  if (tcsetattr(0, TCSANOW, &t) != 0) {
+    saved.raw = 0;
+    return false;
+  }
+  return true;
+}
+
+void enter_graphics_screen() {
+  saved.on_screen = 1;
+  write_all(kEnterScreen);
+}
+
+void leave_graphics_screen() {
+  if (!saved.on_screen) return;
+  saved.on_screen = 0;
+  write_all(kLeaveScreen);
+}
+
+void restore_keys() {
+  if (!saved.raw) return;
+  saved.raw = 0;
+  // Mouse reports still on their way would otherwise reach the shell as text.
+  tcsetattr(0, TCSAFLUSH, &saved.modes);
+}
+
+bool write_all(std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n = ::write(1, bytes.data(), bytes.size());
+    if (n > 0) {
+      bytes.remove_prefix(std::size_t(n));
+    } else if (n < 0 && errno == EINTR) {
+      continue;
+    } else if (n < 0 && errno == EAGAIN) {
+      struct pollfd p {
+        1, POLLOUT, 0
+      };
+      ::poll(&p, 1, 100);
+    } else {
+      return false;
+    }
+  }
+  return true;
+}
+
+bool take_resize() {
+  if (!saved.resized) return false;
+  saved.resized = 0;
+  return true;
+}
+
+}  // namespace platform::terminal

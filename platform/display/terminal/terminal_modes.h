@@ -1,0 +1,30 @@
+#pragma once
+// The terminal's modes while the display uses it, and their restoration on every way out,
+// a crash included. Standard input is the keyboard, standard output the screen.
+
+#include <string_view>
+
+namespace platform::terminal {
+
+// Keys raw: no line editing, no echo, Enter as 13; Ctrl+C still interrupts. Saves the modes
+// found the first time. Also installs the crash-signal restoration. False when standard
+// input is not a terminal.
+bool enter_raw_keys();
+
+// The alternate screen, the cursor hidden, mouse reports on (SGR form).
+void enter_graphics_screen();
+
+// Back to the normal screen with the cursor shown and mouse reports off.
+void leave_graphics_screen();
+
+// The modes found by enter_raw_keys() back, unread input dropped. Does nothing if raw keys
+// were not entered.
+void restore_keys();
+
+// Writes all of `bytes` to standard output; false when the terminal is gone.
+bool write_all(std::string_view bytes);
+
+// A resize happened since the previous call.
+bool take_resize();
+
+}  // namespace platform::terminal
