@@ -1,0 +1,364 @@
+// The built program in a real terminal: a detached tmux pane on a private server, the keys
+// typed with send-keys, the screen read back with capture-pane.
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <thread>
+
+#include "tests/support/golden.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Runs argv, returns its standard output (empty when it fails).
+std::string run(const std::vector<std::string>& argv, int* status = nullptr) {
+  int out[2];
+  if (pipe(out) != 0) return "";
+  const pid_t pid = fork();
+  if (pid == 0) {
+    dup2(out[1], 1);
+    close(out[0]);
+    close(out[1]);
+    std::vector<char*> args;
+    for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    execvp(args[0], args.data());
+    _exit(127);
+  }
+  close(out[1]);
+  std::string text;
+  char buf[65536];
+  for (ssize_t n; (n = read(out[0], buf, sizeof buf)) != 0;) {
+    if (n > 0)
+      text.append(buf, std::size_t(n));
+    else if (errno != EINTR)
+      break;
+  }
+  close(out[0]);
+  int st = 0;
+  waitpid(pid, &st, 0);
+  if (status) *status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+  return text;
+}
+
+bool have_tmux() {
+  int status = -1;
+  run({"tmux", "-V"}, &status);
+  return status == 0;
+}
+
+// Polls `done` every 50 ms for up to `seconds`.
+bool eventually(const std::function<bool()>& done, int seconds = 30) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+  while (std::chrono::steady_clock::now() < end) {
+    if (done()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return done();
+}
+
+// One cell of a pane captured with its colours.
+struct PaneCell {
+  std::string glyph;
+  bool lit = false;  // a half block, block or space showing a colour other than black
+};
+
+// Reads capture-pane -e output: rows of cells with the colours in effect.
+std::vector<std::vector<PaneCell>> parse_capture(const std::string& text) {
+  std::vector<std::vector<PaneCell>> rows(1);
+  bool fg_colour = false, bg_colour = false;  // set to something other than default or black
+  for (std::size_t i = 0; i < text.size();) {
+    if (text[i] == '\n') {
+      rows.emplace_back();
+      ++i;
+    } else if (text[i] == '\x1b' && i + 1 < text.size() && text[i + 1] == '[') {
+      std::size_t j = i + 2;
+      while (j < text.size() && !(text[j] >= 0x40 && text[j] <= 0x7E)) ++j;
+      if (j < text.size() && text[j] == 'm') {
+        std::vector<int> p;
+        std::stringstream ss(text.substr(i + 2, j - i - 2));
+        for (std::string part; std::getline(ss, part, ';');)
+          p.push_back(part.empty() ? 0 : std::stoi(part));
+        if (p.empty()) p.push_back(0);
+        for (std::size_t k = 0; k < p.size(); ++k) {
+          if (p[k] == 0)
+            fg_colour = bg_colour = false;
+          else if (p[k] == 39)
+            fg_colour = false;
+          else if (p[k] == 49)
+            bg_colour = false;
+          else if ((p[k] == 38 || p[k] == 48) && k + 1 < p.size()) {
+            bool non_black = false;
+            if (p[k + 1] == 2 && k + 4 < p.size()) {
+              non_black = p[k + 2] + p[k + 3] + p[k + 4] > 0;
+              (p[k] == 38 ? fg_colour : bg_colour) = non_black;
+              k += 4;
+            } else if (p[k + 1] == 5 && k + 2 < p.size()) {
+              non_black = p[k + 2] != 0 && p[k + 2] != 16;
+              (p[k] == 38 ? fg_colour : bg_colour) = non_black;
+              k += 2;
+            }
+          } else if (p[k] >= 30 && p[k] <= 37)
+            fg_colour = p[k] != 30;
+          else if (p[k] >= 40 && p[k] <= 47)
+            bg_colour = p[k] != 40;
+        }
+      }
+      i = j + 1;
+    } else {
+      std::size_t n = 1;
+      const auto b = uint8_t(text[i]);
+      if (b >= 0xF0)
+        n = 4;
+      else if (b >= 0xE0)
+        n = 3;
+      else if (b >= 0xC0)
+        n = 2;
+      PaneCell c{text.substr(i, n)};
+      if (c.glyph == " ")
+        c.lit = bg_colour;
+      else if (c.glyph == "\u2580" || c.glyph == "\u2584")
+        c.lit = fg_colour || bg_colour;
+      else if (c.glyph == "\u2588")
+        c.lit = fg_colour;
+      rows.back().push_back(c);
+      i += n;
+    }
+  }
+  return rows;
+}
+
+// A tmux server of our own (its socket in a private folder) with one pane running sh.
+class Pane {
+ public:
+  Pane(const fs::path& dir, int cols, int rows, const std::string& colorterm)
+      : socket_((dir / ("tmux" + std::to_string(++count_) + ".sock")).string()) {
+    const std::string shell = "env -i PATH=/usr/bin:/bin HOME=" + dir.string() +
+                              " TERM=screen COLORTERM=" + colorterm + " PS1='$ ' sh";
+    int status = -1;
+    run({"tmux", "-S", socket_, "-f", "/dev/null", "new-session", "-d", "-x", std::to_string(cols),
+         "-y", std::to_string(rows), "-s", "land1", shell},
+        &status);
+    started_ = status == 0;
+  }
+  ~Pane() { run({"tmux", "-S", socket_, "kill-server"}); }
+
+  bool started() const { return started_; }
+  void keys(const std::vector<std::string>& keys) {
+    std::vector<std::string> argv = {"tmux", "-S", socket_, "send-keys", "-t", "land1"};
+    argv.insert(argv.end(), keys.begin(), keys.end());
+    run(argv);
+  }
+  // A shell line typed in and entered.
+  void type_line(const std::string& line) {
+    run({"tmux", "-S", socket_, "send-keys", "-t", "land1", "-l", line});
+    keys({"Enter"});
+  }
+  std::string text() { return run({"tmux", "-S", socket_, "capture-pane", "-p", "-t", "land1"}); }
+  std::string coloured() {
+    return run({"tmux", "-S", socket_, "capture-pane", "-p", "-e", "-N", "-t", "land1"});
+  }
+  std::string format(const std::string& f) {
+    std::string v = run({"tmux", "-S", socket_, "display-message", "-p", "-t", "land1", f});
+    while (!v.empty() && v.back() == '\n') v.pop_back();
+    return v;
+  }
+  void resize(int cols, int rows) {
+    run({"tmux", "-S", socket_, "resize-window", "-t", "land1", "-x", std::to_string(cols), "-y",
+         std::to_string(rows)});
+  }
+
+  // Lit cells in rows [row0, row1) and columns from col0.
+  int lit_cells(int row0, int row1, int col0 = 0) {
+    const auto rows = parse_capture(coloured());
+    int n = 0;
+    for (int r = row0; r < row1 && r < int(rows.size()); ++r)
+      for (int c = col0; c < int(rows[std::size_t(r)].size()); ++c)
+        n += rows[std::size_t(r)][std::size_t(c)].lit;
+    return n;
+  }
+
+  // The pane is a shell screen again, as before the program: no alternate screen, the
+  // cursor shown, no mouse reports.
+  void expect_restored() {
+    EXPECT_EQ(format("#{alternate_on}"), "0");
+    EXPECT_EQ(format("#{cursor_flag}"), "1");
+    EXPECT_EQ(format("#{mouse_any_flag}#{mouse_sgr_flag}#{mouse_button_flag}"), "000");
+    EXPECT_EQ(text().find("\u2580"), std::string::npos) << text();
+  }
+
+  // The status that the shell line printed as "status=N", or -1 while there is none.
+  int status() {
+    const std::string t = text();
+    const std::size_t at = t.rfind("status=");
+    if (at == std::string::npos) return -1;
+    return std::atoi(t.c_str() + at + 7);
+  }
+
+ private:
+  static inline int count_ = 0;  // a fresh server each time: a stopping one may linger
+  std::string socket_;
+  bool started_ = false;
+};
+
+class TerminalSession : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!have_tmux()) GTEST_SKIP() << "tmux is not installed";
+    dir = fs::temp_directory_path() /
+          ("land1_tmux_" + std::to_string(::getpid()) + "_" +
+           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::create_directories(dir);
+    shot = (dir / "shot.png").string();
+  }
+  void TearDown() override {
+    if (!dir.empty()) fs::remove_all(dir);
+  }
+
+  // The shell line that runs the program from the source folder and prints its status.
+  std::string program_line(const std::string& env) {
+    return "ulimit -c 0; cd " + std::string(LAND1_SOURCE_DIR) + " && sh -c 'echo $$ > " +
+           (dir / "pid").string() +
+           "; exec env LAND1_VIDEO=terminal LAND1_CLOCK=1000 LAND1_SCREENSHOT=" + shot + " " + env +
+           " " + LAND1_PROGRAM + "'; echo status=$?";
+  }
+
+  pid_t program_pid() {
+    std::ifstream in(dir / "pid");
+    pid_t pid = 0;
+    in >> pid;
+    return pid;
+  }
+
+  // The program started and shows its dialogue screen (the prompt in coloured cells).
+  void wait_for_dialogue(Pane& pane) {
+    ASSERT_TRUE(eventually([&] {
+      return pane.format("#{alternate_on}") == "1" && pane.lit_cells(0, 3) > 0;
+    })) << pane.coloured();
+  }
+
+  // The landscape is being drawn: lit cells in the lower half of the screen.
+  void wait_for_landscape(Pane& pane, int rows) {
+    ASSERT_TRUE(eventually([&] { return pane.lit_cells(rows / 2, rows) > 50; })) << pane.coloured();
+  }
+
+  void answer(Pane& pane) {
+    for (const char* a : {"5", "10", "5", "5"}) {
+      pane.keys({"-l", a});
+      pane.keys({"Enter"});
+    }
+  }
+
+  fs::path dir;
+  std::string shot;
+};
+
+TEST_F(TerminalSession, WholeSessionDrawsTheLandscapeAndEndsOnQ) {
+  Pane pane(dir, 100, 40, "truecolor");
+  ASSERT_TRUE(pane.started());
+  pane.type_line(program_line("LAND1_SPEED=max"));
+  wait_for_dialogue(pane);
+  EXPECT_EQ(pane.format("#{cursor_flag}"), "0");
+  EXPECT_EQ(pane.format("#{mouse_any_flag}#{mouse_sgr_flag}"), "11");
+  EXPECT_NE(pane.coloured().find("\x1b[38;2;"), std::string::npos) << "24-bit colour";
+  answer(pane);
+  wait_for_landscape(pane, 40);
+  // The run is over when the picture stays the same for a while.
+  std::string last;
+  int same = 0;
+  ASSERT_TRUE(eventually([&] {
+    const std::string now = pane.coloured();
+    same = now == last ? same + 1 : 0;
+    last = now;
+    return same >= 10;
+  }));
+  // A resize redraws at the new size: the picture now reaches columns the old pane lacked.
+  pane.resize(130, 46);
+  EXPECT_TRUE(eventually([&] { return pane.lit_cells(23, 46, 100) > 20; })) << pane.coloured();
+  pane.keys({"Escape"});  // a lone Esc is the Esc key: it ends the program as q does
+  ASSERT_TRUE(eventually([&] { return pane.status() >= 0; })) << pane.text();
+  EXPECT_EQ(pane.status(), 0);
+  pane.expect_restored();
+  EXPECT_TRUE(land1_test::matches_golden(
+      shot, std::string(LAND1_SOURCE_DIR) + "/tests/golden/land1_5_10_5_5.png"));
+}
+
+TEST_F(TerminalSession, QEndsTheExitLoopIn256Colours) {
+  Pane pane(dir, 80, 24, "");
+  ASSERT_TRUE(pane.started());
+  pane.type_line(program_line("LAND1_SPEED=max"));
+  wait_for_dialogue(pane);
+  EXPECT_EQ(pane.coloured().find("\x1b[38;2;"), std::string::npos)
+      << "no 24-bit colour without COLORTERM";
+  pane.keys({"-l", "0"});
+  pane.keys({"Enter", "C-d"});  // no magnets, then the end of input: the run is over at once
+  pane.keys({"-l", "q"});
+  ASSERT_TRUE(eventually([&] { return pane.status() >= 0; })) << pane.text();
+  EXPECT_EQ(pane.status(), 0);
+  pane.expect_restored();
+}
+
+TEST_F(TerminalSession, KeyDuringTheRunEndsIt) {
+  Pane pane(dir, 100, 40, "truecolor");
+  ASSERT_TRUE(pane.started());
+  pane.type_line(program_line(""));  // the default speed: the run takes seconds
+  wait_for_dialogue(pane);
+  answer(pane);
+  wait_for_landscape(pane, 40);
+  pane.keys({"-l", "x"});
+  ASSERT_TRUE(eventually([&] { return pane.status() >= 0; }, 5)) << pane.text();
+  EXPECT_EQ(pane.status(), 0);
+  pane.expect_restored();
+  EXPECT_FALSE(land1_test::matches_golden(
+      shot, std::string(LAND1_SOURCE_DIR) + "/tests/golden/land1_5_10_5_5.png"))
+      << "the run was cut short";
+}
+
+TEST_F(TerminalSession, SignalsDuringTheRunRestoreTheTerminal) {
+  struct Case {
+    int sig;
+    int status;  // -1: any failure status (a crash; a sanitizer may report it its own way)
+  };
+  for (const Case c : {Case{SIGTERM, 143}, Case{SIGINT, 130}, Case{SIGHUP, 0}, Case{SIGSEGV, -1},
+                       Case{SIGABRT, -1}}) {
+    SCOPED_TRACE(strsignal(c.sig));
+    fs::remove(dir / "pid");
+    Pane pane(dir, 100, 40, "truecolor");
+    ASSERT_TRUE(pane.started());
+    const std::string before = (dir / "before").string(), after = (dir / "after").string();
+    pane.type_line("stty -a > " + before + "; " + program_line("") + "; stty -a > " + after);
+    wait_for_dialogue(pane);
+    answer(pane);
+    wait_for_landscape(pane, 40);
+    const pid_t pid = program_pid();
+    ASSERT_GT(pid, 0);
+    if (c.sig == SIGINT)
+      pane.keys({"C-c"});  // as a user interrupts it
+    else
+      kill(pid, c.sig);
+    ASSERT_TRUE(eventually(
+        [&] { return pane.status() >= 0 && fs::exists(after) && fs::file_size(after) > 0; }, 10))
+        << pane.text();
+    if (c.status >= 0)
+      EXPECT_EQ(pane.status(), c.status);
+    else
+      EXPECT_NE(pane.status(), 0);
+    pane.expect_restored();
+    std::ifstream b(before), a(after);
+    const std::string sb((std::istreambuf_iterator<char>(b)), {}),
+        sa((std::istreambuf_iterator<char>(a)), {});
+    EXPECT_FALSE(sb.empty());
+    EXPECT_EQ(sb, sa) << "stty -a before and after";
+  }
+}
+
+}  // namespace
