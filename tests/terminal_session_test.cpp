@@ -13,6 +13,7 @@
 #include <sstream>
 #include <thread>
 
+#include "platform/screenshot/screenshot.h"
 #include "tests/support/golden.h"
 
 namespace {
@@ -318,9 +319,12 @@ TEST_F(TerminalSession, KeyDuringTheRunEndsIt) {
   ASSERT_TRUE(eventually([&] { return pane.status() >= 0; }, 5)) << pane.text();
   EXPECT_EQ(pane.status(), 0);
   pane.expect_restored();
-  EXPECT_FALSE(land1_test::matches_golden(
-      shot, std::string(LAND1_SOURCE_DIR) + "/tests/golden/land1_5_10_5_5.png"))
-      << "the run was cut short";
+  platform::Picture early, full;
+  std::string error;
+  ASSERT_TRUE(platform::read_png(shot, early, error)) << error;
+  ASSERT_TRUE(platform::read_png(std::string(LAND1_SOURCE_DIR) + "/tests/golden/land1_5_10_5_5.png",
+                                 full, error));
+  EXPECT_NE(early.pixels, full.pixels) << "the run was cut short";
 }
 
 TEST_F(TerminalSession, SignalsDuringTheRunRestoreTheTerminal) {

@@ -1,7 +1,5 @@
 #include "platform/display/terminal/frame_encoder.h"
 
-#include <cstdio>
-
 namespace platform::terminal {
 namespace {
 
@@ -11,9 +9,13 @@ constexpr char kFullBlock[] = "\xE2\x96\x88";  // U+2588
 constexpr TermColour kUnknown = 0xFFFFFFFFu;
 
 void append_number(std::string& out, unsigned v) {
-  char buf[12];
-  const int n = std::snprintf(buf, sizeof buf, "%u", v);
-  out.append(buf, std::size_t(n));
+  char digits[10];
+  int n = 0;
+  do {
+    digits[n++] = char('0' + v % 10);
+    v /= 10;
+  } while (v != 0);
+  while (n > 0) out += digits[--n];
 }
 
 void append_colour(std::string& out, ColourMode mode, bool foreground, TermColour c) {
@@ -101,8 +103,9 @@ class Writer {
 std::string FrameEncoder::encode(const CellGrid& next) {
   const bool full = !valid_ || next.cols != shown_.cols || next.rows != shown_.rows ||
                     next.mode != shown_.mode || next.cells.size() != shown_.cells.size();
-  std::string body;
-  Writer w(body, next.mode, next.cols);
+  std::string out = "\x1b[?2026h";
+  const std::size_t start = out.size();
+  Writer w(out, next.mode, next.cols);
   for (int row = 0; row < next.rows; ++row)
     for (int col = 0; col < next.cols; ++col) {
       const std::size_t i = std::size_t(row) * std::size_t(next.cols) + std::size_t(col);
@@ -110,8 +113,8 @@ std::string FrameEncoder::encode(const CellGrid& next) {
     }
   shown_ = next;
   valid_ = true;
-  if (body.empty()) return body;
-  return "\x1b[?2026h" + body + "\x1b[?2026l";
+  if (out.size() == start) return {};
+  return out += "\x1b[?2026l";
 }
 
 }  // namespace platform::terminal
