@@ -226,9 +226,8 @@ class TerminalSession : public ::testing::Test {
   }
 
   // The shell line that runs the program from the source folder and prints its status.
-  std::string program_line(const std::string& env) {
-    return "ulimit -c 0; cd " + std::string(LAND1_SOURCE_DIR) + " && sh -c 'echo $$ > " +
-           (dir / "pid").string() +
+  std::string program_line(const std::string& env, const std::string& where = LAND1_SOURCE_DIR) {
+    return "ulimit -c 0; cd " + where + " && sh -c 'echo $$ > " + (dir / "pid").string() +
            "; exec env LAND1_VIDEO=terminal LAND1_CLOCK=1000 LAND1_SCREENSHOT=" + shot + " " + env +
            " " + LAND1_PROGRAM + "'; echo status=$?";
   }
@@ -293,19 +292,24 @@ TEST_F(TerminalSession, WholeSessionDrawsTheLandscapeAndEndsOnQ) {
       shot, std::string(LAND1_SOURCE_DIR) + "/tests/golden/land1_5_10_5_5.png"));
 }
 
-TEST_F(TerminalSession, QEndsTheExitLoopIn256Colours) {
+TEST_F(TerminalSession, In256ColoursWithoutPaletteTheMessageShowsAfterTheEnd) {
   Pane pane(dir, 80, 24, "");
   ASSERT_TRUE(pane.started());
-  pane.type_line(program_line("LAND1_SPEED=max"));
+  pane.type_line(program_line("LAND1_SPEED=max", dir.string()));  // no palette file there
   wait_for_dialogue(pane);
   EXPECT_EQ(pane.coloured().find("\x1b[38;2;"), std::string::npos)
       << "no 24-bit colour without COLORTERM";
+  EXPECT_EQ(pane.coloured().find("Cannot"), std::string::npos) << "no text over the picture";
   pane.keys({"-l", "0"});
   pane.keys({"Enter", "C-d"});  // no magnets, then the end of input: the run is over at once
   pane.keys({"-l", "q"});
   ASSERT_TRUE(eventually([&] { return pane.status() >= 0; })) << pane.text();
   EXPECT_EQ(pane.status(), 0);
   pane.expect_restored();
+  const std::string text = pane.text();
+  const std::size_t message = text.find("Cannot open output file.\n");
+  EXPECT_NE(message, std::string::npos) << text;
+  EXPECT_LT(message, text.find("status=0")) << text;
 }
 
 TEST_F(TerminalSession, KeyDuringTheRunEndsIt) {

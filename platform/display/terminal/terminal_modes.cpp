@@ -6,6 +6,9 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
+
+#include "platform/display/terminal/stderr_hold.h"
 
 namespace platform::terminal {
 namespace {
@@ -53,6 +56,7 @@ void restore_now() {
 void on_crash(int sig, siginfo_t* info, void*) {
   const int saved_errno = errno;
   restore_now();
+  release_stderr();
   // The action that was there before ours takes over: the default one kills the process
   // (with a core where that applies), a sanitizer's reports. A fault happens again when the
   // handler returns; a signal that was sent is sent again.
@@ -113,12 +117,15 @@ bool enter_raw_keys() {
 void enter_graphics_screen() {
   saved.on_screen = 1;
   write_all(kEnterScreen);
+  hold_stderr();
 }
 
 void leave_graphics_screen() {
   if (!saved.on_screen) return;
   saved.on_screen = 0;
   write_all(kLeaveScreen);
+  std::fflush(stderr);
+  release_stderr();
 }
 
 void restore_keys() {

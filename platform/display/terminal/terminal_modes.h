@@ -11,10 +11,12 @@ namespace platform::terminal {
 // input is not a terminal.
 bool enter_raw_keys();
 
-// The alternate screen, the cursor hidden, mouse reports on (SGR form).
+// The alternate screen, the cursor hidden, mouse reports on (SGR form); standard error held
+// back meanwhile (stderr_hold.h).
 void enter_graphics_screen();
 
-// Back to the normal screen with the cursor shown and mouse reports off.
+// Back to the normal screen with the cursor shown and mouse reports off, then what was held
+// of standard error written out. A crash signal does the same.
 void leave_graphics_screen();
 
 // The modes found by enter_raw_keys() back, unread input dropped. Does nothing if raw keys
