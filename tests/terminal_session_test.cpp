@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -142,7 +143,8 @@ std::vector<std::vector<PaneCell>> parse_capture(const std::string& text) {
 class Pane {
  public:
   Pane(const fs::path& dir, int cols, int rows, const std::string& colorterm)
-      : socket_((dir / ("tmux" + std::to_string(++count_) + ".sock")).string()) {
+      // A short path: socket names are limited to about 100 bytes.
+      : socket_("/tmp/land1-tmux-" + std::to_string(::getpid()) + "-" + std::to_string(++count_)) {
     const std::string shell = "env -i PATH=/usr/bin:/bin HOME=" + dir.string() +
                               " TERM=screen COLORTERM=" + colorterm + " PS1='$ ' sh";
     int status = -1;
@@ -151,7 +153,11 @@ class Pane {
         &status);
     started_ = status == 0;
   }
-  ~Pane() { run({"tmux", "-S", socket_, "kill-server"}); }
+  ~Pane() {
+    run({"tmux", "-S", socket_, "kill-server"});
+    std::error_code ignored;
+    fs::remove(socket_, ignored);
+  }
 
   bool started() const { return started_; }
   void keys(const std::vector<std::string>& keys) {
@@ -199,10 +205,12 @@ class Pane {
 
   // The status that the shell line printed as "status=N", or -1 while there is none.
   int status() {
+    // The typed line itself holds "status=$?": only a number counts.
     const std::string t = text();
-    const std::size_t at = t.rfind("status=");
-    if (at == std::string::npos) return -1;
-    return std::atoi(t.c_str() + at + 7);
+    for (std::size_t at = t.rfind("status="); at != std::string::npos;
+         at = at ? t.rfind("status=", at - 1) : std::string::npos)
+      if (std::isdigit(uint8_t(t[at + 7]))) return std::atoi(t.c_str() + at + 7);
+    return -1;
   }
 
  private:
@@ -320,7 +328,7 @@ TEST_F(TerminalSession, KeyDuringTheRunEndsIt) {
   answer(pane);
   wait_for_landscape(pane, 40);
   pane.keys({"-l", "x"});
-  ASSERT_TRUE(eventually([&] { return pane.status() >= 0; }, 5)) << pane.text();
+  ASSERT_TRUE(eventually([&] { return pane.status() >= 0; }, 10)) << pane.text();
   EXPECT_EQ(pane.status(), 0);
   pane.expect_restored();
   platform::Picture early, full;
@@ -339,7 +347,7 @@ TEST_F(TerminalSession, SignalsDuringTheRunRestoreTheTerminal) {
   for (const Case c : {Case{SIGTERM, 143}, Case{SIGINT, 130}, Case{SIGHUP, 0}, Case{SIGSEGV, -1},
                        Case{SIGABRT, -1}}) {
     SCOPED_TRACE(strsignal(c.sig));
-    fs::remove(dir / "pid");
+    for (const char* f : {"pid", "before", "after"}) fs::remove(dir / f);
     Pane pane(dir, 100, 40, "truecolor");
     ASSERT_TRUE(pane.started());
     const std::string before = (dir / "before").string(), after = (dir / "after").string();
@@ -359,7 +367,7 @@ TEST_F(TerminalSession, SignalsDuringTheRunRestoreTheTerminal) {
     if (c.status >= 0)
       EXPECT_EQ(pane.status(), c.status);
     else
-      EXPECT_NE(pane.status(), 0);
+      EXPECT_NE(pane.status(), 0) << pane.text();
     pane.expect_restored();
     std::ifstream b(before), a(after);
     const std::string sb((std::istreambuf_iterator<char>(b)), {}),
