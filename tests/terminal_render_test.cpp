@@ -113,8 +113,15 @@ TEST(CellRenderer, MarginsAreBlackAndTheMouseCursorIsInverted) {
   const CellGrid g = render_cells(p, fit_picture(100, 40), ColourMode::truecolor, std::pair(0, 0));
   // Picture 100 x 75 half cells at y0 = 2: cell row 0 is black, row 1 starts the picture.
   EXPECT_EQ(g.at(50, 0), (Cell{0, 0}));
-  EXPECT_EQ(g.at(0, 1), (Cell{0, 0xFFFFFF})) << "the cursor's half cell";
+  EXPECT_EQ(g.at(0, 1), (Cell{0, 0})) << "the cursor's cell";
   EXPECT_EQ(g.at(1, 1), (Cell{0xFFFFFF, 0xFFFFFF}));
+  // Pixel (160, 100) lies in half cell (50, 37) of the picture, half cell 39 of the screen:
+  // the lower half of cell row 19, whose both halves invert.
+  const CellGrid mid =
+      render_cells(p, fit_picture(100, 40), ColourMode::truecolor, std::pair(160, 100));
+  EXPECT_EQ(mid.at(50, 19), (Cell{0, 0}));
+  EXPECT_EQ(mid.at(50, 18), (Cell{0xFFFFFF, 0xFFFFFF}));
+  EXPECT_EQ(mid.at(51, 19), (Cell{0xFFFFFF, 0xFFFFFF}));
   EXPECT_EQ(g.at(50, 38), (Cell{0xFFFFFF, 0}))
       << "75 half cells: the last row's lower half is margin";
   EXPECT_EQ(g.at(50, 39), (Cell{0, 0}));

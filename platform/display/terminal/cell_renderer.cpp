@@ -103,10 +103,12 @@ CellGrid render_cells(const Picture& picture, const CellLayout& layout, ColourMo
   }
 
   if (pointer) {
-    // The half-cell pixel that holds picture pixel (x, y).
+    // The whole cell that holds picture pixel (x, y): one half cell would be hard to see.
     const int64_t ox = int64_t(std::clamp(pointer->first, 0, pw - 1)) * layout.width / pw;
     const int64_t oy = int64_t(std::clamp(pointer->second, 0, ph - 1)) * layout.height / ph;
-    rgb[std::size_t(oy) * std::size_t(layout.width) + std::size_t(ox)] ^= 0xFFFFFFu;
+    const int64_t top = ((layout.y0 + oy) & ~int64_t(1)) - layout.y0;
+    for (int64_t y = std::max<int64_t>(top, 0); y < std::min<int64_t>(top + 2, layout.height); ++y)
+      rgb[std::size_t(y) * std::size_t(layout.width) + std::size_t(ox)] ^= 0xFFFFFFu;
   }
 
   auto to_term = [mode](uint32_t v) -> TermColour {

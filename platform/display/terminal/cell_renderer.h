@@ -33,7 +33,7 @@ uint8_t nearest_cube256(uint8_t r, uint8_t g, uint8_t b);
 
 // `picture` scaled into `layout` by area averaging (every picture pixel counts by the area it
 // covers, so thin lines dim rather than vanish); outside the picture black. When `pointer`
-// holds a picture pixel, the half-cell pixel under it is drawn inverted (the mouse cursor).
+// holds a picture pixel, the cell over it is drawn inverted (the mouse cursor).
 CellGrid render_cells(const Picture& picture, const CellLayout& layout, ColourMode mode,
                       std::optional<std::pair<int, int>> pointer = std::nullopt);
 
