@@ -91,6 +91,10 @@ TEST(TerminalInput, BytesBecomePcKeys) {
        "\x1b[<2;1;1M\x1b[<1;1;1M",
        {mouse(Mouse::press, 1, 0, 0), mouse(Mouse::press, 2, 0, 0)}},
       {"SGR motion without button", "\x1b[<35;3;4M", {mouse(Mouse::move, -1, 2, 3)}},
+      {"legacy report press, move, release",
+       "\x1b[M !!\x1b[M@\"!\x1b[M#\"!",
+       {mouse(Mouse::press, 0, 0, 0), mouse(Mouse::move, 0, 1, 0), mouse(Mouse::release, 0, 1, 0),
+        mouse(Mouse::release, 1, 1, 0), mouse(Mouse::release, 2, 1, 0)}},
       {"SGR wheel ignored",
        "\x1b[<64;3;4M"
        "k",

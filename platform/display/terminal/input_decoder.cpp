@@ -105,18 +105,15 @@ std::vector<int> parameters(std::string_view s) {
   return out;
 }
 
-// "ESC [ < b ; x ; y M|m": the pointer at cell (x, y), counted from 1.
-void sgr_mouse(std::string_view params, char final, std::vector<InputEvent>& out) {
-  const std::vector<int> p = parameters(params);
-  if (p.size() != 3 || p[1] < 1 || p[2] < 1) return;
-  const int b = p[0];
+// A mouse report: button code `b` as the terminal encodes it, at cell (col, row) from 0.
+void mouse_report(int b, int col, int row, bool release, std::vector<InputEvent>& out) {
   if (b & (64 | 128)) return;  // wheel and extra buttons: the PC mouse has none
   static constexpr int kButton[4] = {0, 2, 1, -1};  // terminal left, middle, right, none
   InputEvent e{InputEvent::Kind::mouse};
-  e.col = p[1] - 1;
-  e.row = p[2] - 1;
+  e.col = col;
+  e.row = row;
   e.button = kButton[b & 3];
-  if (final == 'm')
+  if (release)
     e.action = InputEvent::Mouse::release;
   else if ((b & 32) || e.button < 0)
     e.action = InputEvent::Mouse::move;
@@ -124,6 +121,32 @@ void sgr_mouse(std::string_view params, char final, std::vector<InputEvent>& out
     e.action = InputEvent::Mouse::press;
   if (e.action != InputEvent::Mouse::move && e.button < 0) return;
   out.push_back(e);
+}
+
+// "ESC [ < b ; x ; y M|m": the pointer at cell (x, y), counted from 1.
+void sgr_mouse(std::string_view params, char final, std::vector<InputEvent>& out) {
+  const std::vector<int> p = parameters(params);
+  if (p.size() != 3 || p[1] < 1 || p[2] < 1) return;
+  mouse_report(p[0], p[1] - 1, p[2] - 1, final == 'm', out);
+}
+
+// "ESC [ M b x y", each a byte plus 32, from a terminal that ignored the request for SGR
+// reports. A release does not say which button: all of them go up.
+void legacy_mouse(std::string_view bytes, std::vector<InputEvent>& out) {
+  const int b = uint8_t(bytes[0]) - 32, col = uint8_t(bytes[1]) - 33, row = uint8_t(bytes[2]) - 33;
+  if (b < 0 || col < 0 || row < 0) return;
+  if ((b & (3 | 32 | 64)) == 3) {
+    for (int button : {0, 1, 2}) {
+      InputEvent e{InputEvent::Kind::mouse};
+      e.col = col;
+      e.row = row;
+      e.button = button;
+      e.action = InputEvent::Mouse::release;
+      out.push_back(e);
+    }
+    return;
+  }
+  mouse_report(b, col, row, false, out);
 }
 
 }  // namespace
@@ -157,6 +180,12 @@ bool InputDecoder::decode_one(std::vector<InputEvent>& out, bool final) {
         used = i;  // broken off by another byte: drop what came before it
       } else if (linux_f) {
         if (fin >= 'A' && fin <= 'E') out.push_back(extended(uint8_t(0x3B + (fin - 'A'))));
+      } else if (csi && i == 2 && fin == 'M') {
+        if (s.size() < 6 && !final) return false;  // its three bytes are still coming
+        if (s.size() >= 6) {
+          legacy_mouse(s.substr(3, 3), out);
+          used = 6;
+        }
       } else if (csi && s[2] == '<' && (fin == 'M' || fin == 'm')) {
         sgr_mouse(s.substr(3, i - 3), fin, out);
       } else if (csi && fin == '~') {
