@@ -4,6 +4,7 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -90,6 +91,7 @@ class TerminalDisplay final : public Display {
   }
 
   void wait_for_input(int ms) override {
+    ms = std::max(ms, 0);
     ensure_raw();
     auto now = Clock::now();
     present(now, false);
