@@ -1,17 +1,20 @@
 #!/usr/bin/env bash
 # The terminal display in a real terminal (a private tmux server): the bytes it sends per
 # frame and the frames per second during the default magnet run, and the CPU it uses while
-# the program waits at the exit loop. Usage: bench/terminal_session.sh [build dir] [colorterm]
+# the program waits at the exit loop (needs tmux and python3).
+# Usage: bench/terminal_session.sh [build dir] [COLORTERM value] [columns] [rows]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}
 colorterm=${2-truecolor}
+cols=${3:-160}
+rows=${4:-50}
 work=$(mktemp -d)
 sock="$work/tmux.sock"
 t() { tmux -S "$sock" -f /dev/null "$@"; }
 trap 't kill-server 2>/dev/null || true; rm -rf "$work"' EXIT
 
-t new-session -d -x 160 -y 50 -s bench "env -i PATH=/usr/bin:/bin TERM=screen COLORTERM=$colorterm PS1='$ ' sh"
+t new-session -d -x "$cols" -y "$rows" -s bench "env -i PATH=/usr/bin:/bin TERM=screen COLORTERM=$colorterm PS1='$ ' sh"
 # Each frame's start is stamped with the time it arrived.
 cat > "$work/stamp.py" <<'PY'
 import os, sys, time
@@ -48,7 +51,7 @@ c1=$(ticks); w1=$(date +%s.%N)
 t send-keys -t bench q
 sleep 0.5
 t pipe-pane -t bench
-python3 - "$work/out.bin" "$start_bytes" "$work/stamps" "$start_frames" "$c0" "$c1" "$w0" "$w1" "$hz" "$colorterm" <<'PY'
+python3 - "$work/out.bin" "$start_bytes" "$work/stamps" "$start_frames" "$c0" "$c1" "$w0" "$w1" "$hz" "$colorterm" "$cols" "$rows" <<'PY'
 import sys
 data = open(sys.argv[1], 'rb').read()[int(sys.argv[2]):]
 stamps = [float(l) for l in open(sys.argv[3])][int(sys.argv[4]):]
@@ -56,7 +59,7 @@ run_start, run_end = stamps[0], stamps[-1]
 c0, c1, w0, w1, hz = int(sys.argv[5]), int(sys.argv[6]), float(sys.argv[7]), float(sys.argv[8]), int(sys.argv[9])
 frames = data.split(b'\x1b[?2026h')[1:]
 sizes = sorted(len(f) + 8 for f in frames)
-print(f"colours: {sys.argv[10] or '256'}; terminal 160 x 50 cells")
+print(f"colours: {sys.argv[10] or '256'}; terminal {sys.argv[11]} x {sys.argv[12]} cells")
 print(f"run: {len(frames)} frames in {run_end - run_start:.2f} s = {(len(stamps) - 1) / (run_end - run_start):.1f} frames/s")
 print(f"bytes per frame: mean {sum(sizes) / len(sizes):.0f}, median {sizes[len(sizes) // 2]}, max {sizes[-1]}; "
       f"{sum(sizes) / (run_end - run_start) / 1024:.0f} KiB/s")
