@@ -259,6 +259,18 @@ class TerminalSession : public ::testing::Test {
     ASSERT_TRUE(eventually([&] { return pane.lit_cells(rows / 2, rows) > 50; })) << pane.coloured();
   }
 
+  // The run is over when the picture stays the same for a while.
+  void wait_until_still(Pane& pane) {
+    std::string last;
+    int same = 0;
+    ASSERT_TRUE(eventually([&] {
+      const std::string now = pane.coloured();
+      same = now == last ? same + 1 : 0;
+      last = now;
+      return same >= 10;
+    }));
+  }
+
   void answer(Pane& pane) {
     for (const char* a : {"5", "10", "5", "5"}) {
       pane.keys({"-l", a});
@@ -280,15 +292,7 @@ TEST_F(TerminalSession, WholeSessionDrawsTheLandscapeAndEndsOnQ) {
   EXPECT_NE(pane.coloured().find("\x1b[38;2;"), std::string::npos) << "24-bit colour";
   answer(pane);
   wait_for_landscape(pane, 40);
-  // The run is over when the picture stays the same for a while.
-  std::string last;
-  int same = 0;
-  ASSERT_TRUE(eventually([&] {
-    const std::string now = pane.coloured();
-    same = now == last ? same + 1 : 0;
-    last = now;
-    return same >= 10;
-  }));
+  wait_until_still(pane);
   // A resize redraws at the new size: the picture now reaches columns the old pane lacked.
   pane.resize(130, 46);
   EXPECT_TRUE(eventually([&] { return pane.lit_cells(23, 46, 100) > 20; })) << pane.coloured();
@@ -318,6 +322,23 @@ TEST_F(TerminalSession, In256ColoursWithoutPaletteTheMessageShowsAfterTheEnd) {
   const std::size_t message = text.find("Cannot open output file.\n");
   EXPECT_NE(message, std::string::npos) << text;
   EXPECT_LT(message, text.find("status=0")) << text;
+}
+
+TEST_F(TerminalSession, AnswersFromAPipeKeysFromTheTerminal) {
+  Pane pane(dir, 100, 40, "truecolor");
+  ASSERT_TRUE(pane.started());
+  pane.type_line("cd " + std::string(LAND1_SOURCE_DIR) +
+                 " && printf '5 10 5 5\\n' | env LAND1_VIDEO=terminal LAND1_CLOCK=1000 "
+                 "LAND1_SPEED=max LAND1_SCREENSHOT=" +
+                 shot + " " + LAND1_PROGRAM + "; echo status=$?");
+  wait_for_landscape(pane, 40);
+  wait_until_still(pane);
+  pane.keys({"-l", "q"});
+  ASSERT_TRUE(eventually([&] { return pane.status() >= 0; })) << pane.text();
+  EXPECT_EQ(pane.status(), 0);
+  pane.expect_restored();
+  EXPECT_TRUE(land1_test::matches_golden(
+      shot, std::string(LAND1_SOURCE_DIR) + "/tests/golden/land1_5_10_5_5.png"));
 }
 
 TEST_F(TerminalSession, KeyDuringTheRunEndsIt) {

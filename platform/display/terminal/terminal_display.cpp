@@ -1,5 +1,6 @@
 #include "platform/display/terminal/terminal_display.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
@@ -59,7 +60,7 @@ terminal::CellLayout current_layout() {
 
 class TerminalDisplay final : public Display {
  public:
-  explicit TerminalDisplay(ColourMode mode) : mode_(mode) {}
+  TerminalDisplay(ColourMode mode, int key_fd) : mode_(mode), key_fd_(key_fd) {}
 
   void open(int width, int height) override {
     width_ = width;
@@ -118,7 +119,7 @@ class TerminalDisplay final : public Display {
 
  private:
   void ensure_raw() {
-    if (!raw_) raw_ = terminal::enter_raw_keys();
+    if (!raw_) raw_ = terminal::enter_raw_keys(key_fd_);
   }
 
   bool dirty() const { return activity.draws != drawn_at_ || pointer() != drawn_pointer_; }
@@ -133,14 +134,14 @@ class TerminalDisplay final : public Display {
   // Takes what the terminal sent within `timeout_ms` into the key queue and mouse driver.
   void read_input(int timeout_ms) {
     struct pollfd p {
-      0, POLLIN, 0
+      key_fd_, POLLIN, 0
     };
     const int r = ::poll(&p, 1, timeout_ms);
     std::vector<terminal::InputEvent> events;
     if (r > 0) {
       if (p.revents & POLLIN) {
         char buf[4096];
-        const ssize_t n = ::read(0, buf, sizeof buf);
+        const ssize_t n = ::read(key_fd_, buf, sizeof buf);
         if (n > 0)
           decoder_.feed(std::string_view(buf, std::size_t(n)), to_ms(Clock::now()), events);
         else if (n == 0 || (errno != EINTR && errno != EAGAIN))
@@ -198,6 +199,7 @@ class TerminalDisplay final : public Display {
   }
 
   ColourMode mode_;
+  int key_fd_;
   bool raw_ = false, open_ = false, resize_pending_ = false;
   int width_ = 320, height_ = 200;
   terminal::CellLayout layout_;
@@ -211,8 +213,18 @@ class TerminalDisplay final : public Display {
 }  // namespace
 
 std::unique_ptr<Display> make_terminal_display(const Settings&) {
-  if (!isatty(0) || !isatty(1)) return nullptr;
-  return std::make_unique<TerminalDisplay>(colour_mode_from_environment());
+  if (!isatty(1)) return nullptr;
+  // Answers may come from a pipe while the keys come from the terminal itself.
+  int key_fd = 0;
+  if (!isatty(0)) {
+    key_fd = ::open("/dev/tty", O_RDONLY | O_NOCTTY | O_CLOEXEC);
+    if (key_fd < 0) return nullptr;
+    if (!isatty(key_fd)) {
+      ::close(key_fd);
+      return nullptr;
+    }
+  }
+  return std::make_unique<TerminalDisplay>(colour_mode_from_environment(), key_fd);
 }
 
 }  // namespace platform

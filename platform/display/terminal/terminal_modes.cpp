@@ -27,6 +27,7 @@ struct Saved {
   volatile sig_atomic_t raw = 0;
   volatile sig_atomic_t on_screen = 0;
   volatile sig_atomic_t resized = 0;
+  volatile sig_atomic_t key_fd = 0;  // where the keys come from
 };
 Saved saved;
 
@@ -49,7 +50,7 @@ void restore_now() {
   }
   if (saved.raw && saved.have_modes) {
     saved.raw = 0;
-    tcsetattr(0, TCSANOW, &saved.modes);
+    tcsetattr(saved.key_fd, TCSANOW, &saved.modes);
   }
 }
 
@@ -87,11 +88,12 @@ void install_handlers() {
 
 }  // namespace
 
-bool enter_raw_keys() {
+bool enter_raw_keys(int fd) {
   if (saved.raw) return true;
   struct termios t {};
-  if (tcgetattr(0, &t) != 0) return false;
+  if (tcgetattr(fd, &t) != 0) return false;
   if (!saved.have_modes) {
+    saved.key_fd = fd;
     saved.modes = t;
     saved.have_modes = 1;
   }
@@ -107,7 +109,7 @@ bool enter_raw_keys() {
   t.c_cc[VMIN] = 1;
   t.c_cc[VTIME] = 0;
   saved.raw = 1;
-  if (tcsetattr(0, TCSANOW, &t) != 0) {
+  if (tcsetattr(fd, TCSANOW, &t) != 0) {
     saved.raw = 0;
     return false;
   }
@@ -132,7 +134,7 @@ void restore_keys() {
   if (!saved.raw) return;
   saved.raw = 0;
   // Mouse reports still on their way would otherwise reach the shell as text.
-  tcsetattr(0, TCSAFLUSH, &saved.modes);
+  tcsetattr(saved.key_fd, TCSAFLUSH, &saved.modes);
 }
 
 bool write_all(std::string_view bytes) {

@@ -1,15 +1,15 @@
 #pragma once
 // The terminal's modes while the display uses it, and their restoration on every way out,
-// a crash included. Standard input is the keyboard, standard output the screen.
+// a crash included. Standard output is the screen.
 
 #include <string_view>
 
 namespace platform::terminal {
 
-// Keys raw: no line editing, no echo, Enter as 13; Ctrl+C still interrupts. Saves the modes
-// found the first time. Also installs the crash-signal restoration. False when standard
-// input is not a terminal.
-bool enter_raw_keys();
+// Keys raw on terminal `fd` (always the same one): no line editing, no echo, Enter as 13;
+// Ctrl+C still interrupts. Saves the modes found the first time. Also installs the
+// crash-signal restoration. False when `fd` is not a terminal.
+bool enter_raw_keys(int fd);
 
 // The alternate screen, the cursor hidden, mouse reports on (SGR form); standard error held
 // back meanwhile (stderr_hold.h).
