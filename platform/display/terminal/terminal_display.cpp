@@ -50,9 +50,9 @@ terminal::CellLayout current_layout() {
     cols = ws.ws_col;
     rows = ws.ws_row;
     // The cells' real shape when the terminal tells its size in pixels.
-    if (ws.ws_xpixel > 0 && ws.ws_ypixel > 0) {
-      cw = ws.ws_xpixel * rows;
-      ch = ws.ws_ypixel * cols;
+    if (ws.ws_xpixel >= ws.ws_col && ws.ws_ypixel >= ws.ws_row) {
+      cw = ws.ws_xpixel / ws.ws_col;
+      ch = ws.ws_ypixel / ws.ws_row;
     }
   }
   return terminal::fit_picture(cols, rows, cw, ch);
