@@ -4,15 +4,15 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
-#include <vector>
+#include <thread>
 
 #include "platform/console/keyboard.h"
-#include "platform/display/window/frame.h"
-#include "platform/display/window/key_translation.h"
-#include "platform/display/window/picture_geometry.h"
 #include "platform/display/window/speaker_output.h"
+#include "platform/display/window/window_presenter.h"
 #include "platform/machine/machine.h"
 #include "platform/mouse_driver/mouse_driver.h"
 #include "platform/runtime/runtime.h"
@@ -23,23 +23,18 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr auto kFrame = std::chrono::microseconds(16667);  // 60 Hz
-// Events are taken this often while the program draws: a key ends a run within a frame.
-constexpr auto kEventInterval = std::chrono::milliseconds(2);
+// Input is taken this often while the program draws: a key ends a run within a frame.
+constexpr auto kInputInterval = std::chrono::milliseconds(2);
 
-uint64_t frames_presented = 0;
+uint64_t frames_before = 0;  // frames of windows already closed
+WindowPresenter* open_presenter = nullptr;
 
-int mouse_button_index(Uint8 button) {
-  switch (button) {
-    case SDL_BUTTON_LEFT: return 0;
-    case SDL_BUTTON_RIGHT: return 1;
-    case SDL_BUTTON_MIDDLE: return 2;
-    default: return -1;
-  }
-}
-
+// The program's side of the window: it hands frames to the presenter's thread at most 60
+// times a second, and only when the screen changed, and turns what the user did into keys,
+// mouse driver input or the end of the program.
 class WindowDisplay final : public Display {
  public:
-  explicit WindowDisplay(const Settings& settings) : zoom_(settings.scale) {}
+  explicit WindowDisplay(const Settings& settings) : zoom_(settings.scale.value_or(0)) {}
   ~WindowDisplay() override { shutdown(); }
 
   void open(int width, int height) override;
@@ -51,202 +46,128 @@ class WindowDisplay final : public Display {
   void speaker(unsigned hz) override { speaker_.set(hz); }
 
  private:
-  void take_events();
-  void handle(const SDL_Event& e);
   bool frame_pending() const;
-  void present(Clock::time_point now);
-  void present_if_due(Clock::time_point now);
-  void mouse_at(int x, int y);
+  void snapshot();
+  void snapshot_if_due(Clock::time_point now);
+  void deliver(const WindowInput& input);
 
-  std::optional<int> zoom_;
-  SDL_Window* window_ = nullptr;
-  SDL_Renderer* renderer_ = nullptr;
-  SDL_Texture* texture_ = nullptr;
+  int zoom_;
+  WindowPresenter presenter_;
+  bool open_ = false;
   int width_ = 0, height_ = 0;
-  std::vector<uint32_t> frame_;
-  // What the last frame showed, so that an unchanged screen is not presented again.
+  FrameSnapshot frame_;  // reused, so a frame costs no allocation
   uint64_t shown_draws_ = 0;
   bool shown_cursor_ = false;
-  int shown_cursor_x_ = 0, shown_cursor_y_ = 0;
-  bool redraw_ = true;  // the window itself needs its picture again (resized, exposed)
-  Clock::time_point presented_at_{};
-  Clock::time_point events_at_{};
+  int shown_x_ = 0, shown_y_ = 0;
+  Clock::time_point next_frame_{}, input_at_{};  // when the next frame may go
   SpeakerOutput speaker_;
-  bool video_started_ = false;
 };
 
 void WindowDisplay::open(int width, int height) {
   close();
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return;
-  video_started_ = true;
   width_ = width;
   height_ = height;
-  const Size picture = picture_size(width, height);
-  int zoom = 1;
-  if (zoom_) {
-    zoom = *zoom_;
-  } else {
-    SDL_Rect usable{};
-    if (SDL_GetDisplayUsableBounds(0, &usable) == 0) zoom = default_zoom(picture, {usable.w, usable.h});
+  snapshot();
+  std::string error;
+  if (!presenter_.start(std::move(frame_), zoom_, error)) {
+    std::fprintf(stderr, "land1: cannot open a window: %s\n", error.c_str());
+    platform::exit(1);
   }
-  // Huge LAND1_SCALE values are the user's wish, but the window size must stay an int.
-  zoom = std::clamp(zoom, 1, 16384 / std::max(1, picture.w));
-  window_ = SDL_CreateWindow("LAND1", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                             picture.w * zoom, picture.h * zoom, SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
-  if (!window_) return;
-  SDL_SetWindowMinimumSize(window_, std::max(1, picture.w / 2), std::max(1, picture.h / 2));
-  // Nearest neighbour: every screen pixel stays a sharp block at any size.
-  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
-  if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-  if (renderer_)
-    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height);
-  SDL_StartTextInput();
-  // The first frame is ready before the window appears, so it never shows garbage.
-  present(Clock::now());
-  SDL_ShowWindow(window_);
-  SDL_RaiseWindow(window_);
-  redraw_ = true;
+  frame_ = {};
+  open_ = true;
+  open_presenter = &presenter_;
+  next_frame_ = Clock::now() + kFrame;
 }
 
 void WindowDisplay::close() {
-  if (texture_) SDL_DestroyTexture(texture_);
-  if (renderer_) SDL_DestroyRenderer(renderer_);
-  if (window_) SDL_DestroyWindow(window_);
-  texture_ = nullptr;
-  renderer_ = nullptr;
-  window_ = nullptr;
+  if (!open_) return;
+  open_ = false;
+  presenter_.stop();
+  frames_before += presenter_.frames_presented();
+  open_presenter = nullptr;
 }
 
 void WindowDisplay::shutdown() {
   close();
   speaker_.close();
-  if (video_started_) SDL_Quit();
-  video_started_ = false;
+  SDL_Quit();
 }
 
 bool WindowDisplay::frame_pending() const {
-  if (redraw_ || activity.draws != shown_draws_) return true;
+  if (activity.draws != shown_draws_) return true;
   const bool shown = mouse_cursor_shown();
   if (shown != shown_cursor_) return true;
   if (!shown) return false;
   int x = 0, y = 0;
   mouse_cursor_pixel(x, y);
-  return x != shown_cursor_x_ || y != shown_cursor_y_;
+  return x != shown_x_ || y != shown_y_;
 }
 
-void WindowDisplay::present(Clock::time_point now) {
-  presented_at_ = now;
+void WindowDisplay::snapshot() {
   shown_draws_ = activity.draws;
-  redraw_ = false;
-  build_frame(video_memory, dac, width_, height_, frame_);
   shown_cursor_ = mouse_cursor_shown();
-  if (shown_cursor_) {
-    mouse_cursor_pixel(shown_cursor_x_, shown_cursor_y_);
-    draw_arrow(frame_, width_, height_, shown_cursor_x_, shown_cursor_y_);
+  if (shown_cursor_) mouse_cursor_pixel(shown_x_, shown_y_);
+  frame_.width = width_;
+  frame_.height = height_;
+  frame_.pixels.resize(std::size_t(width_) * std::size_t(height_));
+  std::memcpy(frame_.pixels.data(), video_memory, frame_.pixels.size());
+  std::memcpy(frame_.dac.data(), dac, sizeof dac);
+  frame_.cursor = shown_cursor_;
+  frame_.cursor_x = shown_x_;
+  frame_.cursor_y = shown_y_;
+}
+
+void WindowDisplay::snapshot_if_due(Clock::time_point now) {
+  if (!open_ || now < next_frame_ || !frame_pending()) return;
+  // Frames keep to a 60 Hz grid while the screen keeps changing; after a pause the grid
+  // starts afresh instead of catching up.
+  next_frame_ = (now - next_frame_ >= kFrame ? now : next_frame_) + kFrame;
+  snapshot();
+  presenter_.show(frame_);
+}
+
+void WindowDisplay::deliver(const WindowInput& input) {
+  for (const KeyAction& k : input.keys) {
+    if (k.kind == KeyAction::extended) push_extended_key(k.code);
+    else push_key(k.code);
   }
-  // The desktop's pointer gives way to the driver's arrow while that is shown.
-  SDL_ShowCursor(shown_cursor_ ? SDL_DISABLE : SDL_ENABLE);
-  if (!renderer_ || !texture_) return;
-  SDL_UpdateTexture(texture_, nullptr, frame_.data(), width_ * int(sizeof(uint32_t)));
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
-  int out_w = 0, out_h = 0;
-  SDL_GetRendererOutputSize(renderer_, &out_w, &out_h);
-  const Rect r = picture_rect(picture_size(width_, height_), {out_w, out_h});
-  const SDL_Rect dst{r.x, r.y, r.w, r.h};
-  SDL_RenderCopy(renderer_, texture_, nullptr, &dst);
-  SDL_RenderPresent(renderer_);
-  ++frames_presented;
-}
-
-void WindowDisplay::present_if_due(Clock::time_point now) {
-  if (window_ && now - presented_at_ >= kFrame && frame_pending()) present(now);
-}
-
-void WindowDisplay::mouse_at(int x, int y) {
-  if (!window_) return;
-  int w = 0, h = 0;
-  SDL_GetWindowSize(window_, &w, &h);
-  const Rect r = picture_rect(picture_size(width_, height_), {w, h});
-  int px = 0, py = 0;
-  window_point_to_pixel(r, {width_, height_}, x, y, px, py);
-  mouse_moved_to_pixel(px, py);
-}
-
-void WindowDisplay::handle(const SDL_Event& e) {
-  switch (e.type) {
-    case SDL_QUIT: platform::exit(0);
-    case SDL_WINDOWEVENT:
-      if (e.window.event == SDL_WINDOWEVENT_CLOSE) platform::exit(0);
-      redraw_ = true;  // resized, exposed, shown: paint the picture again
-      break;
-    case SDL_KEYDOWN: {
-      const KeyAction a = translate_key(e.key.keysym.sym, e.key.keysym.mod);
-      if (a.kind == KeyAction::byte) push_key(a.code);
-      else if (a.kind == KeyAction::extended) push_extended_key(a.code);
-      else if (a.kind == KeyAction::toggle_fullscreen && !e.key.repeat && window_) {
-        const bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN;
-        SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-        redraw_ = true;
-      }
-      break;
-    }
-    case SDL_TEXTINPUT:
-      for (uint8_t b : text_to_cp437(e.text.text)) push_key(b);
-      break;
-    case SDL_MOUSEMOTION: mouse_at(e.motion.x, e.motion.y); break;
-    case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP:
-      if (const int b = mouse_button_index(e.button.button); b >= 0) {
-        mouse_at(e.button.x, e.button.y);
-        mouse_button_changed(b, e.type == SDL_MOUSEBUTTONDOWN);
-      }
-      break;
-    default: break;
+  for (const WindowInput::Mouse& m : input.mouse) {
+    mouse_moved_to_pixel(m.x, m.y);
+    if (m.button >= 0) mouse_button_changed(m.button, m.down);
   }
-}
-
-void WindowDisplay::take_events() {
-  if (!video_started_) return;
-  SDL_Event e;
-  while (SDL_PollEvent(&e)) handle(e);
+  if (input.closed) platform::exit(0);
 }
 
 void WindowDisplay::service() {
+  if (!open_) return;
   const auto now = Clock::now();
-  if (now - events_at_ >= kEventInterval) {
-    events_at_ = now;
-    take_events();
+  if (now - input_at_ >= kInputInterval) {
+    input_at_ = now;
+    deliver(presenter_.take_input(std::chrono::milliseconds(0)));
   }
-  present_if_due(now);
+  snapshot_if_due(now);
 }
 
 void WindowDisplay::wait_for_input(int ms) {
-  if (!window_) {
-    // No window, so no key can come; just do not spin.
-    take_events();
-    SDL_Delay(Uint32(std::max(ms, 1)));
+  const auto wait = std::chrono::milliseconds(std::max(ms, 1));
+  if (!open_) {
+    // No window, so no key can come: just do not spin.
+    std::this_thread::sleep_for(wait);
     return;
   }
-  take_events();
+  deliver(presenter_.take_input(std::chrono::milliseconds(0)));
   auto now = Clock::now();
-  present_if_due(now);
+  snapshot_if_due(now);
   if (key_waiting()) return;
-  auto wait = std::chrono::milliseconds(std::max(ms, 0));
+  auto until = wait;
   if (frame_pending()) {
     // Wake up in time for the frame that is due.
-    const auto until_frame =
-        std::chrono::ceil<std::chrono::milliseconds>(presented_at_ + kFrame - now);
-    wait = std::clamp(until_frame, std::chrono::milliseconds(0), wait);
+    const auto due = std::chrono::ceil<std::chrono::milliseconds>(next_frame_ - now);
+    until = std::clamp(due, std::chrono::milliseconds(0), wait);
   }
-  SDL_Event e;
-  if (SDL_WaitEventTimeout(&e, int(wait.count()))) {
-    handle(e);
-    take_events();
-  }
-  events_at_ = now = Clock::now();
-  present_if_due(now);
+  deliver(presenter_.take_input(until));
+  input_at_ = now = Clock::now();
+  snapshot_if_due(now);
 }
 
 }  // namespace
@@ -257,8 +178,7 @@ bool window_display_available() {
   if ((!x11 || !*x11) && (!wayland || !*wayland)) return false;
   // The platform handles SIGINT and SIGTERM itself.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  static const bool available = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
-  return available;
+  return SDL_WasInit(SDL_INIT_VIDEO) || SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
 }
 
 std::unique_ptr<Display> make_window_display(const Settings& settings) {
@@ -266,6 +186,8 @@ std::unique_ptr<Display> make_window_display(const Settings& settings) {
   return std::make_unique<WindowDisplay>(settings);
 }
 
-uint64_t window_frames_presented() { return frames_presented; }
+uint64_t window_frames_presented() {
+  return frames_before + (open_presenter ? open_presenter->frames_presented() : 0);
+}
 
 }  // namespace platform
