@@ -52,8 +52,8 @@ void BM_MagnetRunInWindow(benchmark::State& state) {
     run_one_magnet();
     samples += platform::activity.polls - before;
   }
-  state.counters["ns_per_sample"] =
-      benchmark::Counter(double(samples), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["ns_per_sample"] = benchmark::Counter(
+      double(samples), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
   state.SetItemsProcessed(int64_t(samples));
   platform::closegraph();
 }
@@ -76,6 +76,9 @@ void BM_WindowFramesAtDefaultSpeed(benchmark::State& state) {
   state.counters["frames_per_second"] = double(frames) / seconds;
   platform::closegraph();
 }
-BENCHMARK(BM_WindowFramesAtDefaultSpeed)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_WindowFramesAtDefaultSpeed)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->UseRealTime();
 
 }  // namespace

@@ -23,7 +23,8 @@ TEST(WindowGeometry, PictureIs4By3AndTheDefaultZoomFitsTheDesktop) {
   } cases[] = {{{1024, 768}, 2}, {{1920, 1080}, 3}, {{2560, 1440}, 5}, {{3840, 2160}, 7},
                {{1366, 768}, 2}, {{640, 480}, 1},   {{100, 100}, 1},   {{0, 0}, 1}};
   for (const Case& c : cases)
-    EXPECT_EQ(platform::default_zoom({320, 240}, c.desktop), c.zoom) << c.desktop.w << "x" << c.desktop.h;
+    EXPECT_EQ(platform::default_zoom({320, 240}, c.desktop), c.zoom)
+        << c.desktop.w << "x" << c.desktop.h;
 }
 
 TEST(WindowGeometry, PictureKeepsItsAspectCentredWithBlackBorders) {
@@ -31,10 +32,10 @@ TEST(WindowGeometry, PictureKeepsItsAspectCentredWithBlackBorders) {
     Size window;
     Rect rect;
   } cases[] = {
-      {{640, 480}, {0, 0, 640, 480}},      // a whole zoom fills the window exactly
+      {{640, 480}, {0, 0, 640, 480}},        // a whole zoom fills the window exactly
       {{1920, 1080}, {240, 0, 1440, 1080}},  // wide: borders left and right
-      {{800, 1000}, {0, 200, 800, 600}},   // tall: borders above and below
-      {{1000, 700}, {33, 0, 933, 700}},    // any size: as large as fits
+      {{800, 1000}, {0, 200, 800, 600}},     // tall: borders above and below
+      {{1000, 700}, {33, 0, 933, 700}},      // any size: as large as fits
       {{1, 1}, {0, 0, 1, 1}},
       {{0, 0}, {0, 0, 0, 0}},
   };
@@ -52,9 +53,10 @@ TEST(WindowGeometry, WindowPointsMapBackToScreenPixels) {
   struct Case {
     int x, y, px, py;
   } cases[] = {
-      {240, 0, 0, 0},      {244, 5, 0, 0},     {245, 6, 1, 1},  {1679, 1079, 319, 199},
-      {0, 500, 0, 92},     {1919, 500, 319, 92},  // borders: the nearest edge pixel
-      {-50, -50, 0, 0},    {100000, 100000, 319, 199},
+      {240, 0, 0, 0},   {244, 5, 0, 0},
+      {245, 6, 1, 1},   {1679, 1079, 319, 199},
+      {0, 500, 0, 92},  {1919, 500, 319, 92},  // borders: the nearest edge pixel
+      {-50, -50, 0, 0}, {100000, 100000, 319, 199},
   };
   for (const Case& c : cases) {
     int px = -1, py = -1;

@@ -40,7 +40,8 @@ class WindowSession : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!land1_test::Xvfb::installed()) GTEST_SKIP() << "Xvfb is not installed: no window tests";
-    if (run("command -v xdotool").empty()) GTEST_SKIP() << "xdotool is not installed: no window tests";
+    if (run("command -v xdotool").empty())
+      GTEST_SKIP() << "xdotool is not installed: no window tests";
     xvfb = std::make_unique<land1_test::Xvfb>();
     ASSERT_TRUE(xvfb->running()) << "Xvfb did not start";
     ::setenv("DISPLAY", xvfb->display().c_str(), 1);  // for xdotool
@@ -63,8 +64,10 @@ class WindowSession : public ::testing::Test {
     env.push_back("LAND1_SCALE=2");
     env.push_back("LAND1_CLOCK=1000");
     env.push_back("LAND1_SCREENSHOT=" + shot);
-    env.push_back("LSAN_OPTIONS=suppressions=" LAND1_SOURCE_DIR "/tests/lsan_suppressions.txt");
-    program = std::make_unique<Process>(LAND1_PROGRAM, LAND1_SOURCE_DIR, env, (dir / "land1").string());
+    env.push_back("LSAN_OPTIONS=suppressions=" LAND1_SOURCE_DIR
+                  "/tests/lsan_suppressions.txt:print_suppressions=0");
+    program =
+        std::make_unique<Process>(LAND1_PROGRAM, LAND1_SOURCE_DIR, env, (dir / "land1").string());
     window = run("timeout 20 xdotool search --sync --onlyvisible --name '^LAND1$' | head -n 1");
     while (!window.empty() && window.back() == '\n') window.pop_back();
     ASSERT_FALSE(window.empty()) << "no window appeared; stderr: " << program->err();
@@ -80,7 +83,8 @@ class WindowSession : public ::testing::Test {
   Rgb grab() {
     Rgb picture;
     const std::string path = (dir / "grab.ppm").string();
-    if (run(std::string(LAND1_X_WINDOW_TOOL) + " grab " + window + " " + path + " && echo ok") != "ok\n")
+    if (run(std::string(LAND1_X_WINDOW_TOOL) + " grab " + window + " " + path + " && echo ok") !=
+        "ok\n")
       return picture;
     std::ifstream in(path, std::ios::binary);
     std::string magic;
@@ -126,8 +130,10 @@ int mismatches(const Rgb& window, const platform::Picture& screen) {
     for (int x = 0; x < screen.width; ++x) {
       const int wx = (2 * x + 1) * window.width / (2 * screen.width);
       const int wy = (2 * y + 1) * window.height / (2 * screen.height);
-      const uint8_t* got = &window.bytes[(std::size_t(wy) * std::size_t(window.width) + std::size_t(wx)) * 3];
-      const uint8_t* want = &screen.palette[std::size_t(screen.pixels[std::size_t(y * screen.width + x)]) * 3];
+      const uint8_t* got =
+          &window.bytes[(std::size_t(wy) * std::size_t(window.width) + std::size_t(wx)) * 3];
+      const uint8_t* want =
+          &screen.palette[std::size_t(screen.pixels[std::size_t(y * screen.width + x)]) * 3];
       if (got[0] != want[0] || got[1] != want[1] || got[2] != want[2]) ++bad;
     }
   return bad;

@@ -20,7 +20,8 @@ TEST(WindowSpeaker, BeepIsA1000HzSquareWaveFor100MsThenSilence) {
   if (!land1_test::Xvfb::installed()) GTEST_SKIP() << "Xvfb is not installed: no window tests";
   land1_test::Xvfb xvfb;
   ASSERT_TRUE(xvfb.running());
-  const fs::path file = fs::temp_directory_path() / ("land1_beep_" + std::to_string(::getpid()) + ".raw");
+  const fs::path file =
+      fs::temp_directory_path() / ("land1_beep_" + std::to_string(::getpid()) + ".raw");
   ::setenv("DISPLAY", xvfb.display().c_str(), 1);
   ::setenv("SDL_AUDIODRIVER", "disk", 1);
   ::setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);

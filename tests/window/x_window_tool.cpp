@@ -61,8 +61,10 @@ int main(int argc, char** argv) {
   }
   const Window w = Window(std::strtoul(argv[2], nullptr, 0));
   int status = 2;
-  if (std::strcmp(argv[1], "grab") == 0 && argc == 4) status = grab(d, w, argv[3]);
-  else if (std::strcmp(argv[1], "close") == 0) status = close_window(d, w);
+  if (std::strcmp(argv[1], "grab") == 0 && argc == 4)
+    status = grab(d, w, argv[3]);
+  else if (std::strcmp(argv[1], "close") == 0)
+    status = close_window(d, w);
   XCloseDisplay(d);
   return status;
 }

@@ -9,23 +9,9 @@ namespace {
 
 // The arrow, tip at the top left: '#' outline, '.' fill, ' ' the picture shows through.
 constexpr const char* kArrow[] = {
-    "#          ",
-    "##         ",
-    "#.#        ",
-    "#..#       ",
-    "#...#      ",
-    "#....#     ",
-    "#.....#    ",
-    "#......#   ",
-    "#.......#  ",
-    "#........# ",
-    "#.....#####",
-    "#..#..#    ",
-    "#.# #..#   ",
-    "##  #..#   ",
-    "#    #..#  ",
-    "     #..#  ",
-    "      ##   ",
+    "#          ", "##         ", "#.#        ", "#..#       ", "#...#      ", "#....#     ",
+    "#.....#    ", "#......#   ", "#.......#  ", "#........# ", "#.....#####", "#..#..#    ",
+    "#.# #..#   ", "##  #..#   ", "#    #..#  ", "     #..#  ", "      ##   ",
 };
 
 }  // namespace
@@ -52,7 +38,8 @@ void draw_arrow(std::vector<uint32_t>& frame, int width, int height, int x, int 
       const int px = x + col;
       const char c = kArrow[row][col];
       if (px < 0 || px >= width || c == ' ') continue;
-      frame[std::size_t(py) * std::size_t(width) + std::size_t(px)] = c == '#' ? 0xFF000000u : 0xFFFFFFFFu;
+      frame[std::size_t(py) * std::size_t(width) + std::size_t(px)] =
+          c == '#' ? 0xFF000000u : 0xFFFFFFFFu;
     }
   }
 }

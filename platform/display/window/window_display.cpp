@@ -88,9 +88,10 @@ void WindowDisplay::close() {
 }
 
 void WindowDisplay::shutdown() {
+  // The window and the sound device close now; the rest of SDL (its connection to the
+  // desktop, loaded libraries) goes with the process.
   close();
   speaker_.close();
-  SDL_Quit();
 }
 
 bool WindowDisplay::frame_pending() const {
@@ -128,8 +129,10 @@ void WindowDisplay::snapshot_if_due(Clock::time_point now) {
 
 void WindowDisplay::deliver(const WindowInput& input) {
   for (const KeyAction& k : input.keys) {
-    if (k.kind == KeyAction::extended) push_extended_key(k.code);
-    else push_key(k.code);
+    if (k.kind == KeyAction::extended)
+      push_extended_key(k.code);
+    else
+      push_key(k.code);
   }
   for (const WindowInput::Mouse& m : input.mouse) {
     mouse_moved_to_pixel(m.x, m.y);

@@ -14,10 +14,14 @@ namespace {
 
 int mouse_button_index(Uint8 button) {
   switch (button) {
-    case SDL_BUTTON_LEFT: return 0;
-    case SDL_BUTTON_RIGHT: return 1;
-    case SDL_BUTTON_MIDDLE: return 2;
-    default: return -1;
+    case SDL_BUTTON_LEFT:
+      return 0;
+    case SDL_BUTTON_RIGHT:
+      return 1;
+    case SDL_BUTTON_MIDDLE:
+      return 2;
+    default:
+      return -1;
   }
 }
 
@@ -42,12 +46,14 @@ struct Window {
     if (zoom <= 0) {
       zoom = 1;
       SDL_Rect usable{};
-      if (SDL_GetDisplayUsableBounds(0, &usable) == 0) zoom = default_zoom(picture, {usable.w, usable.h});
+      if (SDL_GetDisplayUsableBounds(0, &usable) == 0)
+        zoom = default_zoom(picture, {usable.w, usable.h});
     }
     // A huge LAND1_SCALE is the user's wish, but the window's size must stay an int.
     zoom = std::clamp(zoom, 1, 16384 / std::max(1, picture.w));
-    window = SDL_CreateWindow("LAND1", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, picture.w * zoom,
-                              picture.h * zoom, SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
+    window =
+        SDL_CreateWindow("LAND1", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, picture.w * zoom,
+                         picture.h * zoom, SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
     if (!window) return false;
     SDL_SetWindowMinimumSize(window, std::max(1, picture.w / 2), std::max(1, picture.h / 2));
     // Nearest neighbour: every screen pixel stays a sharp block at any size.
@@ -55,7 +61,8 @@ struct Window {
     renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
     if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer) return false;
-    texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height);
+    texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                width, height);
     if (!texture) return false;
     SDL_StartTextInput();
     // Shown before the first frame (SDL waits until the window is mapped): a frame drawn
@@ -66,7 +73,8 @@ struct Window {
   }
 
   void present(const FrameSnapshot& f) {
-    build_frame(f.pixels.data(), reinterpret_cast<const uint8_t(*)[3]>(f.dac.data()), width, height, pixels);
+    build_frame(f.pixels.data(), reinterpret_cast<const uint8_t(*)[3]>(f.dac.data()), width, height,
+                pixels);
     if (f.cursor) draw_arrow(pixels, width, height, f.cursor_x, f.cursor_y);
     // The desktop's pointer gives way to the driver's arrow while that is shown.
     SDL_ShowCursor(f.cursor ? SDL_DISABLE : SDL_ENABLE);
@@ -91,7 +99,8 @@ struct Window {
     int w = 0, h = 0;
     SDL_GetWindowSize(window, &w, &h);
     WindowInput::Mouse m;
-    window_point_to_pixel(picture_rect(picture_size(width, height), {w, h}), {width, height}, x, y, m.x, m.y);
+    window_point_to_pixel(picture_rect(picture_size(width, height), {w, h}), {width, height}, x, y,
+                          m.x, m.y);
     return m;
   }
 };
@@ -159,6 +168,10 @@ WindowInput WindowPresenter::take_input(std::chrono::milliseconds wait) {
 }
 
 void WindowPresenter::run(int zoom) {
+  // SDL keeps per-thread data (its error text) that only it can free, at the thread's end.
+  struct TlsCleanup {
+    ~TlsCleanup() { SDL_TLSCleanup(); }
+  } tls_cleanup;
   FrameSnapshot current;
   {
     std::lock_guard lock(m_);
@@ -185,7 +198,9 @@ void WindowPresenter::run(int zoom) {
   auto handle = [&](const SDL_Event& e) {
     std::lock_guard lock(m_);
     switch (e.type) {
-      case SDL_QUIT: input_.closed = true; break;
+      case SDL_QUIT:
+        input_.closed = true;
+        break;
       case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_CLOSE) input_.closed = true;
         redraw = true;  // resized, exposed, shown: paint the picture again
@@ -206,8 +221,10 @@ void WindowPresenter::run(int zoom) {
       case SDL_MOUSEMOTION: {
         const WindowInput::Mouse m = w.pixel_at(e.motion.x, e.motion.y);
         // Only the latest position of a run of moves matters.
-        if (!input_.mouse.empty() && input_.mouse.back().button < 0) input_.mouse.back() = m;
-        else input_.mouse.push_back(m);
+        if (!input_.mouse.empty() && input_.mouse.back().button < 0)
+          input_.mouse.back() = m;
+        else
+          input_.mouse.push_back(m);
         break;
       }
       case SDL_MOUSEBUTTONDOWN:
@@ -219,7 +236,8 @@ void WindowPresenter::run(int zoom) {
           input_.mouse.push_back(m);
         }
         break;
-      default: return;
+      default:
+        return;
     }
     changed_.notify_all();
   };

@@ -20,17 +20,17 @@ namespace platform {
 // One frame's contents, as the program's thread saw them.
 struct FrameSnapshot {
   int width = 0, height = 0;
-  std::vector<uint8_t> pixels;                 // width * height video memory bytes
+  std::vector<uint8_t> pixels;                    // width * height video memory bytes
   std::array<std::array<uint8_t, 3>, 256> dac{};  // colour register levels
-  bool cursor = false;                         // the mouse driver's arrow, at (x, y)
+  bool cursor = false;                            // the mouse driver's arrow, at (x, y)
   int cursor_x = 0, cursor_y = 0;
 };
 
 // What happened in the window since it was last asked.
 struct WindowInput {
   struct Mouse {
-    int x = 0, y = 0;    // the screen pixel under the pointer
-    int button = -1;     // -1: a move; 0 left, 1 right, 2 middle
+    int x = 0, y = 0;  // the screen pixel under the pointer
+    int button = -1;   // -1: a move; 0 left, 1 right, 2 middle
     bool down = false;
   };
   std::vector<KeyAction> keys;  // bytes and extended keys, in order
