@@ -4,8 +4,13 @@
 // speed.
 
 #include <benchmark/benchmark.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <string>
 
 #include "landscape/land1.h"
 #include "platform/display/display.h"
@@ -34,10 +39,10 @@ bool start_in_window(bool full_speed) {
   return true;
 }
 
-void run_one_magnet() {
+void run_magnets(int16_t magnets) {
   platform::srand(1);
   land1::erase_land();
-  land1::num_m = 1, land1::mg = 10, land1::time_m = kSteps - 1, land1::min_h = 5;
+  land1::num_m = magnets, land1::mg = 10, land1::time_m = kSteps - 1, land1::min_h = 5;
   land1::move_land();
 }
 
@@ -49,7 +54,7 @@ void BM_MagnetRunInWindow(benchmark::State& state) {
   uint64_t samples = 0;
   for (auto _ : state) {
     const uint64_t before = platform::activity.polls;
-    run_one_magnet();
+    run_magnets(1);
     samples += platform::activity.polls - before;
   }
   state.counters["ns_per_sample"] = benchmark::Counter(
@@ -69,7 +74,7 @@ void BM_WindowFramesAtDefaultSpeed(benchmark::State& state) {
   for (auto _ : state) {
     const uint64_t before = platform::window_frames_presented();
     const auto start = std::chrono::steady_clock::now();
-    run_one_magnet();
+    run_magnets(3);  // some seconds, so that the first frame does not count much
     seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     frames += platform::window_frames_presented() - before;
   }
@@ -80,5 +85,49 @@ BENCHMARK(BM_WindowFramesAtDefaultSpeed)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)
     ->UseRealTime();
+
+// From starting the process to its first prompt on standard output, which comes once the
+// window is open and its first frame presented.
+void BM_StartupToFirstFrameInWindow(benchmark::State& state) {
+  const char* desktop = std::getenv("DISPLAY");
+  if (!desktop) {
+    state.SkipWithError("no window can be opened here (DISPLAY?)");
+    return;
+  }
+  for (auto _ : state) {
+    int out[2], in[2];
+    if (pipe(out) || pipe(in)) state.SkipWithError("pipe");
+    const auto start = std::chrono::steady_clock::now();
+    const pid_t pid = fork();
+    if (pid == 0) {
+      dup2(in[0], 0);
+      dup2(out[1], 1);
+      close(in[1]);
+      close(out[0]);
+      if (chdir(LAND1_SOURCE_DIR) != 0) _exit(126);
+      std::string display = std::string("DISPLAY=") + desktop;
+      char video[] = "LAND1_VIDEO=window";
+      char* envp[] = {video, display.data(), nullptr};
+      char* argv[] = {const_cast<char*>(LAND1_PROGRAM), nullptr};
+      execve(LAND1_PROGRAM, argv, envp);
+      _exit(127);
+    }
+    close(in[0]);
+    close(out[1]);
+    char c;
+    const bool got = read(out[0], &c, 1) == 1;
+    const auto first = std::chrono::steady_clock::now();
+    kill(pid, SIGTERM);
+    close(in[1]);
+    close(out[0]);
+    waitpid(pid, nullptr, 0);
+    if (!got) state.SkipWithError("the program wrote nothing");
+    state.SetIterationTime(std::chrono::duration<double>(first - start).count());
+  }
+}
+BENCHMARK(BM_StartupToFirstFrameInWindow)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10);
 
 }  // namespace
