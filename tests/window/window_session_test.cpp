@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +12,7 @@
 #include <fstream>
 #include <thread>
 
+#include "platform/display/window/picture_geometry.h"
 #include "platform/font/font8x8.h"
 #include "platform/screenshot/screenshot.h"
 #include "tests/window/process.h"
@@ -122,14 +124,14 @@ class WindowSession : public ::testing::Test {
   std::string shot;
 };
 
-// Mismatching screen pixels when the window's picture (filling the whole 4:3 window) is
-// sampled back at the centre of each screen pixel and compared with the screenshot.
-int mismatches(const Rgb& window, const platform::Picture& screen) {
+// Mismatching screen pixels when the window's picture, in `rect` of the window, is sampled
+// back at the centre of each screen pixel and compared with the screenshot.
+int mismatches(const Rgb& window, const platform::Rect& rect, const platform::Picture& screen) {
   int bad = 0;
   for (int y = 0; y < screen.height; ++y)
     for (int x = 0; x < screen.width; ++x) {
-      const int wx = (2 * x + 1) * window.width / (2 * screen.width);
-      const int wy = (2 * y + 1) * window.height / (2 * screen.height);
+      const int wx = rect.x + (2 * x + 1) * rect.w / (2 * screen.width);
+      const int wy = rect.y + (2 * y + 1) * rect.h / (2 * screen.height);
       const uint8_t* got =
           &window.bytes[(std::size_t(wy) * std::size_t(window.width) + std::size_t(wx)) * 3];
       const uint8_t* want =
@@ -139,10 +141,15 @@ int mismatches(const Rgb& window, const platform::Picture& screen) {
   return bad;
 }
 
-int lit_pixels(const Rgb& picture) {
+// Lit window pixels in columns [from, to).
+int lit_pixels(const Rgb& picture, int from = 0, int to = 1 << 30) {
   int n = 0;
-  for (std::size_t i = 0; i + 2 < picture.bytes.size(); i += 3)
-    n += picture.bytes[i] || picture.bytes[i + 1] || picture.bytes[i + 2];
+  for (int y = 0; y < picture.height; ++y)
+    for (int x = std::max(from, 0); x < std::min(to, picture.width); ++x) {
+      const uint8_t* p =
+          &picture.bytes[(std::size_t(y) * std::size_t(picture.width) + std::size_t(x)) * 3];
+      n += p[0] || p[1] || p[2];
+    }
   return n;
 }
 
@@ -160,14 +167,25 @@ TEST_F(WindowSession, WholeSessionTypedInTheWindowShowsWhatVideoMemoryHolds) {
   ASSERT_EQ(done.height, 480);
   EXPECT_LT(lit_pixels(early), lit_pixels(done));
   EXPECT_GT(lit_pixels(early), 0);
+
+  // Made wider and lower: the picture keeps its aspect, centred between black borders, each
+  // screen pixel still one flat colour.
+  run("xdotool windowmove " + window + " 0 0 windowsize " + window + " 900 400");
+  const Rgb resized = settled_picture(10);
+  ASSERT_EQ(resized.width, 900);
+  ASSERT_EQ(resized.height, 400);
+  const platform::Rect rect = platform::picture_rect({320, 240}, {900, 400});
+
   key("q");
   EXPECT_EQ(finish(10), 0);
   EXPECT_EQ(program->err(), "");
-
   platform::Picture screen;
   std::string error;
   ASSERT_TRUE(platform::read_png(shot, screen, error)) << error;
-  EXPECT_EQ(mismatches(done, screen), 0);
+  EXPECT_EQ(mismatches(done, {0, 0, 640, 480}, screen), 0);
+  EXPECT_EQ(mismatches(resized, rect, screen), 0);
+  EXPECT_EQ(lit_pixels(resized, 0, rect.x), 0);
+  EXPECT_EQ(lit_pixels(resized, rect.x + rect.w), 0);
 }
 
 TEST_F(WindowSession, KeyDuringALongRunEndsItAtOnce) {
