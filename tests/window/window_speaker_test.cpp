@@ -9,14 +9,17 @@
 #include <fstream>
 #include <thread>
 
+#include "graph/beep.h"
 #include "platform/display/display.h"
+#include "platform/runtime/runtime.h"
+#include "platform/testing/testing.h"
 #include "tests/window/xvfb.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-TEST(WindowSpeaker, BeepIsA1000HzSquareWaveFor100MsThenSilence) {
+TEST(WindowSpeaker, BeepPlaysA1000HzSquareWaveFor100MsThenSilence) {
   if (!land1_test::Xvfb::installed()) GTEST_SKIP() << "Xvfb is not installed: no window tests";
   land1_test::Xvfb xvfb;
   ASSERT_TRUE(xvfb.running());
@@ -25,17 +28,16 @@ TEST(WindowSpeaker, BeepIsA1000HzSquareWaveFor100MsThenSilence) {
   ::setenv("DISPLAY", xvfb.display().c_str(), 1);
   ::setenv("SDL_AUDIODRIVER", "disk", 1);
   ::setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
-  {
-    platform::Settings settings;
-    settings.video = platform::Video::window;
-    auto display = platform::make_display(platform::Video::window, settings);
-    ASSERT_TRUE(display);
-    display->speaker(1000);
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    display->speaker(0);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    display->shutdown();
-  }
+  platform::testing::start_machine(-1);
+  platform::Settings settings;
+  settings.video = platform::Video::window;
+  auto display = platform::make_display(platform::Video::window, settings);
+  ASSERT_TRUE(display);
+  platform::testing_hooks::install(std::move(display), settings);
+  beep();
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  platform::display().shutdown();  // the sound device closes: the file is complete
+
   // Signed 16-bit mono samples at 44100 Hz.
   std::ifstream in(file, std::ios::binary);
   std::vector<int16_t> samples;
