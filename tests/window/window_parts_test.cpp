@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "platform/display/window/frame.h"
+#include "platform/display/window/key_translation.h"
 #include "platform/display/window/picture_geometry.h"
 
 namespace {
@@ -91,6 +92,51 @@ TEST(WindowFrame, ColourRegistersAreScaledTo8BitsAndTheArrowOnlyTouchesTheFrame)
   for (int x : {-100, -5, 3, 100})
     for (int y : {-100, -5, 2, 100}) platform::draw_arrow(frame, 4, 3, x, y);
   EXPECT_EQ(std::memcmp(memory, before, sizeof memory), 0);
+}
+
+}  // namespace
+
+namespace {
+
+using platform::KeyAction;
+
+TEST(WindowKeys, KeysWithoutTextBecomeBytesScanCodesOrTheFullScreenHotKey) {
+  struct Case {
+    SDL_Keycode key;
+    uint16_t mod;
+    KeyAction::Kind kind;
+    uint8_t code;
+  } cases[] = {
+      {SDLK_RETURN, KMOD_NONE, KeyAction::byte, 13},
+      {SDLK_KP_ENTER, KMOD_NONE, KeyAction::byte, 13},
+      {SDLK_RETURN, KMOD_LALT, KeyAction::toggle_fullscreen, 0},  // never reaches the program
+      {SDLK_BACKSPACE, KMOD_NONE, KeyAction::byte, 8},
+      {SDLK_ESCAPE, KMOD_NONE, KeyAction::byte, 27},
+      {SDLK_TAB, KMOD_NONE, KeyAction::byte, 9},
+      {SDLK_UP, KMOD_NONE, KeyAction::extended, 0x48},
+      {SDLK_LEFT, KMOD_NONE, KeyAction::extended, 0x4B},
+      {SDLK_DELETE, KMOD_NONE, KeyAction::extended, 0x53},
+      {SDLK_F1, KMOD_NONE, KeyAction::extended, 0x3B},
+      {SDLK_F10, KMOD_NONE, KeyAction::extended, 0x44},
+      {SDLK_F12, KMOD_NONE, KeyAction::extended, 0x86},
+      {SDLK_c, KMOD_LCTRL, KeyAction::byte, 3},
+      {SDLK_a, KMOD_NONE, KeyAction::none, 0},  // comes as text
+      {SDLK_LSHIFT, KMOD_NONE, KeyAction::none, 0},
+  };
+  for (const Case& c : cases) {
+    const KeyAction a = platform::translate_key(c.key, c.mod);
+    EXPECT_EQ(a.kind, c.kind) << SDL_GetKeyName(c.key);
+    EXPECT_EQ(a.code, c.code) << SDL_GetKeyName(c.key);
+  }
+}
+
+TEST(WindowKeys, TypedTextBecomesCodePage437Bytes) {
+  EXPECT_EQ(platform::text_to_cp437("5à\xC3\xA8éìòù"),
+            (std::vector<uint8_t>{'5', 133, 138, 130, 141, 149, 151}));
+  // Characters the code page lacks, control characters and broken UTF-8 are dropped.
+  EXPECT_EQ(platform::text_to_cp437("a€\x01\xC3(\xFF"
+                                    "b"),
+            (std::vector<uint8_t>{'a', '(', 'b'}));
 }
 
 }  // namespace
