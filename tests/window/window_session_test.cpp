@@ -15,8 +15,13 @@
 #include "platform/display/window/picture_geometry.h"
 #include "platform/font/font8x8.h"
 #include "platform/screenshot/screenshot.h"
+#include "tests/support/run_program.h"
 #include "tests/window/process.h"
 #include "tests/window/xvfb.h"
+
+// For a program built with the sanitizers: leaks of system libraries only.
+#define LAND1_LSAN_OPTIONS \
+  "suppressions=" LAND1_SOURCE_DIR "/tests/lsan_suppressions.txt:print_suppressions=0"
 
 namespace {
 
@@ -66,8 +71,7 @@ class WindowSession : public ::testing::Test {
     env.push_back("LAND1_SCALE=2");
     env.push_back("LAND1_CLOCK=1000");
     env.push_back("LAND1_SCREENSHOT=" + shot);
-    env.push_back("LSAN_OPTIONS=suppressions=" LAND1_SOURCE_DIR
-                  "/tests/lsan_suppressions.txt:print_suppressions=0");
+    env.push_back("LSAN_OPTIONS=" LAND1_LSAN_OPTIONS);
     program =
         std::make_unique<Process>(LAND1_PROGRAM, LAND1_SOURCE_DIR, env, (dir / "land1").string());
     window = run("timeout 20 xdotool search --sync --onlyvisible --name '^LAND1$' | head -n 1");
@@ -244,6 +248,21 @@ TEST_F(WindowSession, WaitingAtTheExitLoopCostsAlmostNoProcessorTime) {
   EXPECT_LT(double(used) / double(::sysconf(_SC_CLK_TCK)), 0.02 * 2.0) << used << " ticks";
   key("Escape");
   EXPECT_EQ(finish(10), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(WindowWithoutDesktop, AskingForTheWindowEndsWithOneLineAndStatus2) {
+  // No DISPLAY nor WAYLAND_DISPLAY in the program's clean environment.
+  const auto r =
+      land1_test::run_program(LAND1_PROGRAM, LAND1_SOURCE_DIR, "5 10 5 5\n",
+                              {"LAND1_VIDEO=window", "LSAN_OPTIONS=" LAND1_LSAN_OPTIONS});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+  EXPECT_NE(r.err.find("LAND1_VIDEO"), std::string::npos) << r.err;
+  EXPECT_EQ(r.out, "");
 }
 
 }  // namespace
