@@ -1,0 +1,133 @@
+// The window display at work (needs a desktop: DISPLAY; bench/window_figures.sh starts a
+// private X server): the magnet run at full speed in the window, to set against
+// BM_MagnetRun headless, and the frames the window presents during a run at the default
+// speed.
+
+#include <benchmark/benchmark.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <string>
+
+#include "landscape/land1.h"
+#include "platform/display/display.h"
+#include "platform/display/window/window_display.h"
+#include "platform/graphics/graphics.h"
+#include "platform/machine/machine.h"
+#include "platform/runtime/crt.h"
+#include "platform/runtime/runtime.h"
+#include "platform/testing/testing.h"
+
+namespace {
+
+constexpr int16_t kSteps = 20;  // as BM_MagnetRun
+
+// A fresh machine whose graphics are on in a window; false when no window can be opened.
+bool start_in_window(bool full_speed) {
+  platform::testing::start_machine(-1);
+  platform::Settings s;
+  s.video = platform::Video::window;
+  s.speed_given = full_speed;  // not given: the window's default speed
+  auto display = platform::make_display(platform::Video::window, s);
+  if (!display) return false;
+  platform::testing_hooks::install(std::move(display), s);
+  int driver = platform::DETECT, mode = 0;
+  platform::initgraph(&driver, &mode, "");
+  return true;
+}
+
+void run_magnets(int16_t magnets) {
+  platform::srand(1);
+  land1::erase_land();
+  land1::num_m = magnets, land1::mg = 10, land1::time_m = kSteps - 1, land1::min_h = 5;
+  land1::move_land();
+}
+
+void BM_MagnetRunInWindow(benchmark::State& state) {
+  if (!start_in_window(true)) {
+    state.SkipWithError("no window can be opened here (DISPLAY?)");
+    return;
+  }
+  uint64_t samples = 0;
+  for (auto _ : state) {
+    const uint64_t before = platform::activity.polls;
+    run_magnets(1);
+    samples += platform::activity.polls - before;
+  }
+  state.counters["ns_per_sample"] = benchmark::Counter(
+      double(samples), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.SetItemsProcessed(int64_t(samples));
+  platform::closegraph();
+}
+BENCHMARK(BM_MagnetRunInWindow)->Unit(benchmark::kMicrosecond);
+
+void BM_WindowFramesAtDefaultSpeed(benchmark::State& state) {
+  if (!start_in_window(false)) {
+    state.SkipWithError("no window can be opened here (DISPLAY?)");
+    return;
+  }
+  uint64_t frames = 0;
+  double seconds = 0;
+  for (auto _ : state) {
+    const uint64_t before = platform::window_frames_presented();
+    const auto start = std::chrono::steady_clock::now();
+    run_magnets(3);  // some seconds, so that the first frame does not count much
+    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    frames += platform::window_frames_presented() - before;
+  }
+  state.counters["frames_per_second"] = double(frames) / seconds;
+  platform::closegraph();
+}
+BENCHMARK(BM_WindowFramesAtDefaultSpeed)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->UseRealTime();
+
+// From starting the process to its first prompt on standard output, which comes once the
+// window is open and its first frame presented.
+void BM_StartupToFirstFrameInWindow(benchmark::State& state) {
+  const char* desktop = std::getenv("DISPLAY");
+  if (!desktop) {
+    state.SkipWithError("no window can be opened here (DISPLAY?)");
+    return;
+  }
+  for (auto _ : state) {
+    int out[2], in[2];
+    if (pipe(out) || pipe(in)) state.SkipWithError("pipe");
+    const auto start = std::chrono::steady_clock::now();
+    const pid_t pid = fork();
+    if (pid == 0) {
+      dup2(in[0], 0);
+      dup2(out[1], 1);
+      close(in[1]);
+      close(out[0]);
+      if (chdir(LAND1_SOURCE_DIR) != 0) _exit(126);
+      std::string display = std::string("DISPLAY=") + desktop;
+      char video[] = "LAND1_VIDEO=window";
+      char* envp[] = {video, display.data(), nullptr};
+      char* argv[] = {const_cast<char*>(LAND1_PROGRAM), nullptr};
+      execve(LAND1_PROGRAM, argv, envp);
+      _exit(127);
+    }
+    close(in[0]);
+    close(out[1]);
+    char c;
+    const bool got = read(out[0], &c, 1) == 1;
+    const auto first = std::chrono::steady_clock::now();
+    kill(pid, SIGTERM);
+    close(in[1]);
+    close(out[0]);
+    waitpid(pid, nullptr, 0);
+    if (!got) state.SkipWithError("the program wrote nothing");
+    state.SetIterationTime(std::chrono::duration<double>(first - start).count());
+  }
+}
+BENCHMARK(BM_StartupToFirstFrameInWindow)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10);
+
+}  // namespace

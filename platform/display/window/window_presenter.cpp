@@ -1,0 +1,270 @@
+#include "platform/display/window/window_presenter.h"
+
+#include <SDL.h>
+#include <pthread.h>
+#include <signal.h>
+
+#include <algorithm>
+
+#include "platform/display/window/frame.h"
+#include "platform/display/window/picture_geometry.h"
+
+namespace platform {
+namespace {
+
+int mouse_button_index(Uint8 button) {
+  switch (button) {
+    case SDL_BUTTON_LEFT:
+      return 0;
+    case SDL_BUTTON_RIGHT:
+      return 1;
+    case SDL_BUTTON_MIDDLE:
+      return 2;
+    default:
+      return -1;
+  }
+}
+
+// The window and what draws into it; lives on the presenter's thread only.
+struct Window {
+  SDL_Window* window = nullptr;
+  SDL_Renderer* renderer = nullptr;
+  SDL_Texture* texture = nullptr;
+  int width = 0, height = 0;  // the mode's pixels
+  std::vector<uint32_t> pixels;
+
+  ~Window() {
+    if (texture) SDL_DestroyTexture(texture);
+    if (renderer) SDL_DestroyRenderer(renderer);
+    if (window) SDL_DestroyWindow(window);
+  }
+
+  bool open(int mode_width, int mode_height, int zoom) {
+    width = mode_width;
+    height = mode_height;
+    const Size picture = picture_size(width, height);
+    if (zoom <= 0) {
+      zoom = 1;
+      SDL_Rect usable{};
+      if (SDL_GetDisplayUsableBounds(0, &usable) == 0)
+        zoom = default_zoom(picture, {usable.w, usable.h});
+    }
+    // A huge LAND1_SCALE is the user's wish, but the window's size must stay an int.
+    zoom = std::clamp(zoom, 1, 16384 / std::max(1, picture.w));
+    window =
+        SDL_CreateWindow("LAND1", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, picture.w * zoom,
+                         picture.h * zoom, SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
+    if (!window) return false;
+    SDL_SetWindowMinimumSize(window, std::max(1, picture.w / 2), std::max(1, picture.h / 2));
+    // Nearest neighbour: every screen pixel stays a sharp block at any size.
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+    if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer) return false;
+    texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                width, height);
+    if (!texture) return false;
+    SDL_StartTextInput();
+    // Shown before the first frame (SDL waits until the window is mapped): a frame drawn
+    // into a window that is not mapped yet would be lost.
+    SDL_ShowWindow(window);
+    SDL_RaiseWindow(window);
+    return true;
+  }
+
+  void present(const FrameSnapshot& f) {
+    build_frame(f.pixels.data(), reinterpret_cast<const uint8_t(*)[3]>(f.dac.data()), width, height,
+                pixels);
+    if (f.cursor) draw_arrow(pixels, width, height, f.cursor_x, f.cursor_y);
+    // The desktop's pointer gives way to the driver's arrow while that is shown.
+    SDL_ShowCursor(f.cursor ? SDL_DISABLE : SDL_ENABLE);
+    SDL_UpdateTexture(texture, nullptr, pixels.data(), width * int(sizeof(uint32_t)));
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+    int out_w = 0, out_h = 0;
+    SDL_GetRendererOutputSize(renderer, &out_w, &out_h);
+    const Rect r = picture_rect(picture_size(width, height), {out_w, out_h});
+    const SDL_Rect dst{r.x, r.y, r.w, r.h};
+    SDL_RenderCopy(renderer, texture, nullptr, &dst);
+    SDL_RenderPresent(renderer);
+  }
+
+  void toggle_fullscreen() {
+    const bool full = SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN;
+    SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  }
+
+  // The screen pixel under window point (x, y).
+  WindowInput::Mouse pixel_at(int x, int y) const {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window, &w, &h);
+    WindowInput::Mouse m;
+    window_point_to_pixel(picture_rect(picture_size(width, height), {w, h}), {width, height}, x, y,
+                          m.x, m.y);
+    return m;
+  }
+};
+
+}  // namespace
+
+bool WindowPresenter::start(FrameSnapshot first, int zoom, std::string& error) {
+  stop();
+  if (wake_event_ == 0) wake_event_ = SDL_RegisterEvents(1);
+  {
+    std::lock_guard lock(m_);
+    next_ = std::move(first);
+    next_new_ = true;
+    ready_ = failed_ = stopping_ = false;
+    input_ = {};
+  }
+  // The thread takes no signals: they go to the program's thread, which acts on them.
+  sigset_t all, old;
+  sigfillset(&all);
+  pthread_sigmask(SIG_SETMASK, &all, &old);
+  thread_ = std::thread(&WindowPresenter::run, this, zoom);
+  pthread_sigmask(SIG_SETMASK, &old, nullptr);
+  std::unique_lock lock(m_);
+  changed_.wait(lock, [&] { return ready_ || failed_; });
+  if (!failed_) return true;
+  error = error_;
+  lock.unlock();
+  thread_.join();
+  return false;
+}
+
+void WindowPresenter::stop() {
+  if (!thread_.joinable()) return;
+  {
+    std::lock_guard lock(m_);
+    stopping_ = true;
+  }
+  wake();
+  thread_.join();
+}
+
+void WindowPresenter::wake() {
+  if (wake_event_ == 0 || wake_event_ == Uint32(-1)) return;
+  SDL_Event e{};
+  e.type = wake_event_;
+  SDL_PushEvent(&e);
+}
+
+void WindowPresenter::show(FrameSnapshot& frame) {
+  {
+    std::lock_guard lock(m_);
+    std::swap(next_, frame);
+    next_new_ = true;
+  }
+  wake();
+}
+
+WindowInput WindowPresenter::take_input(std::chrono::milliseconds wait) {
+  std::unique_lock lock(m_);
+  auto arrived = [&] { return !input_.keys.empty() || !input_.mouse.empty() || input_.closed; };
+  if (wait.count() > 0 && !arrived()) changed_.wait_for(lock, wait, arrived);
+  WindowInput out = std::move(input_);
+  input_ = {};
+  return out;
+}
+
+void WindowPresenter::run(int zoom) {
+  // SDL keeps per-thread data (its error text) that only it can free, at the thread's end.
+  struct TlsCleanup {
+    ~TlsCleanup() { SDL_TLSCleanup(); }
+  } tls_cleanup;
+  FrameSnapshot current;
+  {
+    std::lock_guard lock(m_);
+    std::swap(current, next_);
+    next_new_ = false;
+  }
+  Window w;
+  if (!w.open(current.width, current.height, zoom)) {
+    std::lock_guard lock(m_);
+    failed_ = true;
+    error_ = SDL_GetError();
+    changed_.notify_all();
+    return;
+  }
+  w.present(current);
+  frames_.fetch_add(1, std::memory_order_relaxed);
+  {
+    std::lock_guard lock(m_);
+    ready_ = true;
+    changed_.notify_all();
+  }
+
+  bool redraw = false;
+  auto handle = [&](const SDL_Event& e) {
+    std::lock_guard lock(m_);
+    switch (e.type) {
+      case SDL_QUIT:
+        input_.closed = true;
+        break;
+      case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_CLOSE) input_.closed = true;
+        redraw = true;  // resized, exposed, shown: paint the picture again
+        break;
+      case SDL_KEYDOWN: {
+        const KeyAction a = translate_key(e.key.keysym.sym, e.key.keysym.mod);
+        if (a.kind == KeyAction::toggle_fullscreen) {
+          if (!e.key.repeat) w.toggle_fullscreen();
+          redraw = true;
+        } else if (a.kind != KeyAction::none) {
+          input_.keys.push_back(a);
+        }
+        break;
+      }
+      case SDL_TEXTINPUT:
+        for (uint8_t b : text_to_cp437(e.text.text)) input_.keys.push_back({KeyAction::byte, b});
+        break;
+      case SDL_MOUSEMOTION: {
+        const WindowInput::Mouse m = w.pixel_at(e.motion.x, e.motion.y);
+        // Only the latest position of a run of moves matters.
+        if (!input_.mouse.empty() && input_.mouse.back().button < 0)
+          input_.mouse.back() = m;
+        else
+          input_.mouse.push_back(m);
+        break;
+      }
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP:
+        if (const int b = mouse_button_index(e.button.button); b >= 0) {
+          WindowInput::Mouse m = w.pixel_at(e.button.x, e.button.y);
+          m.button = b;
+          m.down = e.type == SDL_MOUSEBUTTONDOWN;
+          input_.mouse.push_back(m);
+        }
+        break;
+      default:
+        return;
+    }
+    changed_.notify_all();
+  };
+
+  for (;;) {
+    SDL_Event e;
+    // Woken by the program's thread for each new frame and for the end.
+    if (SDL_WaitEventTimeout(&e, 250)) {
+      handle(e);
+      while (SDL_PollEvent(&e)) handle(e);
+    }
+    bool fresh = false;
+    {
+      std::lock_guard lock(m_);
+      if (stopping_) break;
+      if (next_new_) {
+        std::swap(current, next_);
+        next_new_ = false;
+        fresh = true;
+      }
+    }
+    if (fresh || redraw) {
+      w.present(current);
+      frames_.fetch_add(1, std::memory_order_relaxed);
+      redraw = false;
+    }
+  }
+}
+
+}  // namespace platform

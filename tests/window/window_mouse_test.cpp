@@ -1,0 +1,69 @@
+// The real pointer over the window moves the mouse driver to the screen pixel under it.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "platform/display/display.h"
+#include "platform/graphics/graphics.h"
+#include "platform/mouse_driver/mouse_driver.h"
+#include "platform/runtime/runtime.h"
+#include "platform/testing/testing.h"
+#include "tests/window/xvfb.h"
+
+namespace {
+
+std::string run(const std::string& command) {
+  std::string out;
+  FILE* p = ::popen(command.c_str(), "r");
+  if (!p) return out;
+  char buf[256];
+  while (std::fgets(buf, sizeof buf, p)) out += buf;
+  ::pclose(p);
+  while (!out.empty() && out.back() == '\n') out.pop_back();
+  return out;
+}
+
+TEST(WindowMouse, PointerMovesTheDriverToThePixelUnderIt) {
+  if (!land1_test::Xvfb::installed() || run("command -v xdotool").empty())
+    GTEST_SKIP() << "Xvfb or xdotool is not installed: no window tests";
+  land1_test::Xvfb xvfb;
+  ASSERT_TRUE(xvfb.running());
+  ::setenv("DISPLAY", xvfb.display().c_str(), 1);
+  platform::testing::start_machine(-1);
+  platform::Settings settings;
+  settings.video = platform::Video::window;
+  settings.scale = 2;  // 640 x 480: 2 window points per column, 2.4 per row
+  auto display = platform::make_display(platform::Video::window, settings);
+  ASSERT_TRUE(display);
+  platform::testing_hooks::install(std::move(display), settings);
+  int driver = platform::DETECT, mode = 0;
+  platform::initgraph(&driver, &mode, "");
+  const std::string window =
+      run("timeout 20 xdotool search --sync --onlyvisible --name '^LAND1$' | head -n 1");
+  ASSERT_FALSE(window.empty());
+
+  struct Case {
+    int wx, wy, x, y;
+  } cases[] = {{321, 241, 160, 100}, {0, 0, 0, 0}, {639, 479, 319, 199}, {5, 3, 2, 1}};
+  for (const Case& c : cases) {
+    run("xdotool mousemove --window " + window + " " + std::to_string(c.wx) + " " +
+        std::to_string(c.wy));
+    int x = -1, y = -1;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (std::chrono::steady_clock::now() < deadline) {
+      platform::display().wait_for_input(10);
+      platform::mouse_cursor_pixel(x, y);
+      if (x == c.x && y == c.y) break;
+    }
+    EXPECT_EQ(x, c.x) << "window point " << c.wx << "," << c.wy;
+    EXPECT_EQ(y, c.y) << "window point " << c.wx << "," << c.wy;
+  }
+  platform::closegraph();
+  platform::display().shutdown();
+}
+
+}  // namespace

@@ -1,0 +1,268 @@
+// The program in a real window on a private X server, typed into and closed with the desktop's
+// own tools, as a user would.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "platform/display/window/picture_geometry.h"
+#include "platform/font/font8x8.h"
+#include "platform/screenshot/screenshot.h"
+#include "tests/support/run_program.h"
+#include "tests/window/process.h"
+#include "tests/window/xvfb.h"
+
+// For a program built with the sanitizers: leaks of system libraries only.
+#define LAND1_LSAN_OPTIONS \
+  "suppressions=" LAND1_SOURCE_DIR "/tests/lsan_suppressions.txt:print_suppressions=0"
+
+namespace {
+
+namespace fs = std::filesystem;
+using land1_test::Process;
+
+struct Rgb {
+  int width = 0, height = 0;
+  std::vector<uint8_t> bytes;  // red, green, blue per pixel, row by row
+};
+
+std::string run(const std::string& command) {
+  std::string out;
+  FILE* p = ::popen(command.c_str(), "r");
+  if (!p) return out;
+  char buf[256];
+  while (std::fgets(buf, sizeof buf, p)) out += buf;
+  ::pclose(p);
+  return out;
+}
+
+class WindowSession : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!land1_test::Xvfb::installed()) GTEST_SKIP() << "Xvfb is not installed: no window tests";
+    if (run("command -v xdotool").empty())
+      GTEST_SKIP() << "xdotool is not installed: no window tests";
+    xvfb = std::make_unique<land1_test::Xvfb>();
+    ASSERT_TRUE(xvfb->running()) << "Xvfb did not start";
+    ::setenv("DISPLAY", xvfb->display().c_str(), 1);  // for xdotool
+    dir = fs::temp_directory_path() /
+          ("land1_window_" + std::to_string(::getpid()) + "_" +
+           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::create_directories(dir);
+    shot = (dir / "shot.png").string();
+  }
+  void TearDown() override {
+    program.reset();
+    xvfb.reset();
+    if (!dir.empty() && !std::getenv("LAND1_KEEP_TEST_FILES")) fs::remove_all(dir);
+  }
+
+  // Starts the program in a window of zoom 2 (640 x 480) and waits for the window.
+  void start(std::vector<std::string> env) {
+    env.push_back("DISPLAY=" + xvfb->display());
+    env.push_back("LAND1_VIDEO=window");
+    env.push_back("LAND1_SCALE=2");
+    env.push_back("LAND1_CLOCK=1000");
+    env.push_back("LAND1_SCREENSHOT=" + shot);
+    env.push_back("LSAN_OPTIONS=" LAND1_LSAN_OPTIONS);
+    program =
+        std::make_unique<Process>(LAND1_PROGRAM, LAND1_SOURCE_DIR, env, (dir / "land1").string());
+    window = run("timeout 20 xdotool search --sync --onlyvisible --name '^LAND1$' | head -n 1");
+    while (!window.empty() && window.back() == '\n') window.pop_back();
+    ASSERT_FALSE(window.empty()) << "no window appeared; stderr: " << program->err();
+  }
+
+  void type(const std::string& text) { run("xdotool type --delay 20 '" + text + "'"); }
+  void key(const std::string& name) { run("xdotool key " + name); }
+  void answer(const std::string& text) {
+    type(text);
+    key("Return");
+  }
+
+  Rgb grab() {
+    Rgb picture;
+    const std::string path = (dir / "grab.ppm").string();
+    if (run(std::string(LAND1_X_WINDOW_TOOL) + " grab " + window + " " + path + " && echo ok") !=
+        "ok\n")
+      return picture;
+    std::ifstream in(path, std::ios::binary);
+    std::string magic;
+    int maxval = 0;
+    in >> magic >> picture.width >> picture.height >> maxval;
+    in.get();
+    picture.bytes.resize(std::size_t(picture.width) * std::size_t(picture.height) * 3);
+    in.read(reinterpret_cast<char*>(picture.bytes.data()), std::streamsize(picture.bytes.size()));
+    if (magic != "P6" || !in) picture = {};
+    return picture;
+  }
+
+  // Waits until the window shows the same picture twice in a row, half a second apart.
+  Rgb settled_picture(int seconds) {
+    Rgb previous = grab();
+    for (int i = 0; i < seconds * 2; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(500));
+      Rgb now = grab();
+      if (now.bytes == previous.bytes) return now;
+      previous = std::move(now);
+    }
+    return {};
+  }
+
+  int finish(int seconds) {
+    int status = -1;
+    EXPECT_TRUE(program->wait(seconds * 1000, status)) << "the program did not end";
+    return status;
+  }
+
+  std::unique_ptr<land1_test::Xvfb> xvfb;
+  std::unique_ptr<Process> program;
+  std::string window;
+  fs::path dir;
+  std::string shot;
+};
+
+// Mismatching screen pixels when the window's picture, in `rect` of the window, is sampled
+// back at the centre of each screen pixel and compared with the screenshot.
+int mismatches(const Rgb& window, const platform::Rect& rect, const platform::Picture& screen) {
+  int bad = 0;
+  for (int y = 0; y < screen.height; ++y)
+    for (int x = 0; x < screen.width; ++x) {
+      const int wx = rect.x + (2 * x + 1) * rect.w / (2 * screen.width);
+      const int wy = rect.y + (2 * y + 1) * rect.h / (2 * screen.height);
+      const uint8_t* got =
+          &window.bytes[(std::size_t(wy) * std::size_t(window.width) + std::size_t(wx)) * 3];
+      const uint8_t* want =
+          &screen.palette[std::size_t(screen.pixels[std::size_t(y * screen.width + x)]) * 3];
+      if (got[0] != want[0] || got[1] != want[1] || got[2] != want[2]) ++bad;
+    }
+  return bad;
+}
+
+// Lit window pixels in columns [from, to).
+int lit_pixels(const Rgb& picture, int from = 0, int to = 1 << 30) {
+  int n = 0;
+  for (int y = 0; y < picture.height; ++y)
+    for (int x = std::max(from, 0); x < std::min(to, picture.width); ++x) {
+      const uint8_t* p =
+          &picture.bytes[(std::size_t(y) * std::size_t(picture.width) + std::size_t(x)) * 3];
+      n += p[0] || p[1] || p[2];
+    }
+  return n;
+}
+
+TEST_F(WindowSession, WholeSessionTypedInTheWindowShowsWhatVideoMemoryHolds) {
+  start({});
+  answer("5");
+  answer("10");
+  answer("5");
+  answer("5");
+  // At the default speed the run takes seconds: a second in, the picture is still growing.
+  std::this_thread::sleep_for(std::chrono::seconds(1));
+  const Rgb early = grab();
+  const Rgb done = settled_picture(60);
+  ASSERT_EQ(done.width, 640);
+  ASSERT_EQ(done.height, 480);
+  EXPECT_LT(lit_pixels(early), lit_pixels(done));
+  EXPECT_GT(lit_pixels(early), 0);
+
+  // Made wider and lower: the picture keeps its aspect, centred between black borders, each
+  // screen pixel still one flat colour.
+  run("xdotool windowmove " + window + " 0 0 windowsize " + window + " 900 400");
+  const Rgb resized = settled_picture(10);
+  ASSERT_EQ(resized.width, 900);
+  ASSERT_EQ(resized.height, 400);
+  const platform::Rect rect = platform::picture_rect({320, 240}, {900, 400});
+
+  key("q");
+  EXPECT_EQ(finish(10), 0);
+  EXPECT_EQ(program->err(), "");
+  platform::Picture screen;
+  std::string error;
+  ASSERT_TRUE(platform::read_png(shot, screen, error)) << error;
+  EXPECT_EQ(mismatches(done, {0, 0, 640, 480}, screen), 0);
+  EXPECT_EQ(mismatches(resized, rect, screen), 0);
+  EXPECT_EQ(lit_pixels(resized, 0, rect.x), 0);
+  EXPECT_EQ(lit_pixels(resized, rect.x + rect.w), 0);
+}
+
+TEST_F(WindowSession, KeyDuringALongRunEndsItAtOnce) {
+  start({});
+  answer("50");
+  answer("10");
+  answer("50");
+  answer("5");
+  std::this_thread::sleep_for(std::chrono::milliseconds(800));
+  key("x");
+  // The run itself would take minutes at this speed.
+  EXPECT_EQ(finish(5), 0);
+  platform::Picture screen;
+  std::string error;
+  ASSERT_TRUE(platform::read_png(shot, screen, error)) << error;
+  // The run had begun: the screen was cleared and samples drawn.
+  int drawn = 0;
+  for (uint8_t v : screen.pixels) drawn += v != 0;
+  EXPECT_GT(drawn, 0);
+}
+
+TEST_F(WindowSession, CloseButtonEndsTheProgramDuringTheDialogue) {
+  start({});
+  // Typed on an Italian keyboard: the accented letters echo as their code page glyphs.
+  // (The layout has them all, so xdotool presses real keys and remaps nothing.)
+  run("setxkbmap it");
+  type("àèéìòù");
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  run(std::string(LAND1_X_WINDOW_TOOL) + " close " + window);
+  EXPECT_EQ(finish(5), 0);
+  platform::Picture screen;
+  std::string error;
+  ASSERT_TRUE(platform::read_png(shot, screen, error)) << error;
+  const uint8_t expected[] = {133, 138, 130, 141, 149, 151};
+  const int first = int(std::string("Numero di magneti (5): ").size());
+  for (int i = 0; i < 6; ++i)
+    for (int row = 0; row < 8; ++row)
+      for (int bit = 0; bit < 8; ++bit) {
+        const bool ink = platform::font8x8[expected[i]][std::size_t(row)] & (0x80 >> bit);
+        const uint8_t v = screen.pixels[std::size_t(row * screen.width + (first + i) * 8 + bit)];
+        ASSERT_EQ(v != 0, ink) << "character " << i << " row " << row << " bit " << bit;
+      }
+}
+
+TEST_F(WindowSession, WaitingAtTheExitLoopCostsAlmostNoProcessorTime) {
+  start({"LAND1_SPEED=max"});
+  answer("1");
+  answer("1");
+  answer("1");
+  answer("1");
+  settled_picture(20);
+  const long before = program->cpu_ticks();
+  std::this_thread::sleep_for(std::chrono::seconds(2));
+  const long used = program->cpu_ticks() - before;
+  // Under 2 % of one core over two seconds.
+  EXPECT_LT(double(used) / double(::sysconf(_SC_CLK_TCK)), 0.02 * 2.0) << used << " ticks";
+  key("Escape");
+  EXPECT_EQ(finish(10), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(WindowWithoutDesktop, AskingForTheWindowEndsWithOneLineAndStatus2) {
+  // No DISPLAY nor WAYLAND_DISPLAY in the program's clean environment.
+  const auto r =
+      land1_test::run_program(LAND1_PROGRAM, LAND1_SOURCE_DIR, "5 10 5 5\n",
+                              {"LAND1_VIDEO=window", "LSAN_OPTIONS=" LAND1_LSAN_OPTIONS});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+  EXPECT_NE(r.err.find("LAND1_VIDEO"), std::string::npos) << r.err;
+  EXPECT_EQ(r.out, "");
+}
+
+}  // namespace

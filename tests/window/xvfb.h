@@ -1,0 +1,28 @@
+#pragma once
+// A private X server for one test: Xvfb on a free display number, stopped at the end.
+
+#include <string>
+
+namespace land1_test {
+
+class Xvfb {
+ public:
+  // Starts Xvfb with one 1024 x 768 screen; `running()` tells whether that worked.
+  Xvfb();
+  ~Xvfb();
+  Xvfb(const Xvfb&) = delete;
+  Xvfb& operator=(const Xvfb&) = delete;
+
+  bool running() const { return pid_ > 0; }
+  // ":N", for DISPLAY.
+  const std::string& display() const { return display_; }
+
+  // Whether the Xvfb program is installed at all.
+  static bool installed();
+
+ private:
+  int pid_ = -1;
+  std::string display_;
+};
+
+}  // namespace land1_test
