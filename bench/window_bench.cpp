@@ -15,7 +15,7 @@
 #include "landscape/land1.h"
 #include "platform/display/display.h"
 #include "platform/display/window/window_display.h"
-#include "platform/graphics/graphics.h"
+#include "platform/graphics/graphics_library.h"
 #include "platform/machine/machine.h"
 #include "platform/runtime/crt.h"
 #include "platform/runtime/runtime.h"
@@ -34,7 +34,7 @@ bool start_in_window(bool full_speed) {
   auto display = platform::make_display(platform::Video::window, s);
   if (!display) return false;
   platform::testing_hooks::install(std::move(display), s);
-  int driver = platform::DETECT, mode = 0;
+  int driver = platform::kDetect, mode = 0;
   platform::initgraph(&driver, &mode, "");
   return true;
 }

@@ -1,6 +1,6 @@
 #include "graph/grafica.h"
 
-#include "platform/graphics/graphics.h"
+#include "platform/graphics/graphics_library.h"
 
 int16_t detectSVGA256() { return 0; }
 

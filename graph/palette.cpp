@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "platform/bios/registers.h"
-#include "platform/graphics/graphics.h"
+#include "platform/graphics/graphics_library.h"
 
 using platform::Registers;
 

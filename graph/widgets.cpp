@@ -1,16 +1,16 @@
 #include "graph/widgets.h"
 
-#include "platform/graphics/graphics.h"
+#include "platform/graphics/graphics_library.h"
 
 using platform::bar;
 using platform::floodfill;
+using platform::kSolidFill;
 using platform::line;
 using platform::outtextxy;
 using platform::pieslice;
 using platform::rectangle;
 using platform::setcolor;
 using platform::setfillstyle;
-using platform::SOLID_FILL;
 
 namespace {
 
@@ -20,7 +20,7 @@ int16_t at(int16_t v, int d) { return int16_t(v + d); }
 }  // namespace
 
 void barra(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
-  setfillstyle(SOLID_FILL, 0);
+  setfillstyle(kSolidFill, 0);
   bar(x1, y1, x2, y2);
   setcolor(10);
   rectangle(x1, y1, x2, y2);
@@ -47,7 +47,7 @@ void tasto(int16_t x0, int16_t y0, int16_t x1, int16_t y1, const char* titolo) {
   setcolor(19);
   line(at(x0, 2), at(y0, 2), at(x1, -2), at(y0, 2));
   line(at(x0, 2), at(y0, 2), at(x0, 2), at(y1, -2));
-  setfillstyle(SOLID_FILL, 16);
+  setfillstyle(kSolidFill, 16);
   bar(at(x0, 3), at(y0, 3), at(x1, -3), at(y1, -3));
   setcolor(60);
   outtextxy(at(x0, 4), at(y0, 4), titolo);
@@ -61,13 +61,13 @@ void sibrot(int16_t x, int16_t y) {
   x = at(x, -27);
   y = at(y, 12);
   // Rings of 8 and 7 around a black disc.
-  setfillstyle(SOLID_FILL, 8);
+  setfillstyle(kSolidFill, 8);
   setcolor(8);
   pieslice(at(x, 10), at(y, 5), 0, 360, 12);
-  setfillstyle(SOLID_FILL, 7);
+  setfillstyle(kSolidFill, 7);
   setcolor(7);
   pieslice(at(x, 10), at(y, 5), 0, 360, 11);
-  setfillstyle(SOLID_FILL, 0);
+  setfillstyle(kSolidFill, 0);
   setcolor(0);
   pieslice(at(x, 10), at(y, 5), 0, 360, 10);
   // The glyph: two strokes rising to the right, closing a parallelogram and a leg.
@@ -79,7 +79,7 @@ void sibrot(int16_t x, int16_t y) {
   line(at(x, 17), y, at(x, 17), at(y, 10));
   line(at(x, 14), at(y, 3), at(x, 14), at(y, 10));
   line(at(x, 14), at(y, 10), at(x, 17), at(y, 10));
-  setfillstyle(SOLID_FILL, 7);
+  setfillstyle(kSolidFill, 7);
   floodfill(at(x, 9), at(y, 2), 8);
   floodfill(at(x, 16), at(y, 2), 8);
 }

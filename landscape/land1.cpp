@@ -3,7 +3,7 @@
 #include "graph/graph.h"
 #include "platform/console/console.h"
 #include "platform/console/keyboard.h"
-#include "platform/graphics/graphics.h"
+#include "platform/graphics/graphics_library.h"
 #include "platform/runtime/crt.h"
 #include "platform/runtime/runtime.h"
 

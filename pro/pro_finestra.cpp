@@ -1,7 +1,7 @@
 #include "pro/pro_finestra.h"
 
 #include "mouse/mouse.h"
-#include "platform/graphics/graphics.h"
+#include "platform/graphics/graphics_library.h"
 
 using namespace platform;
 
@@ -43,7 +43,7 @@ void pro_finestra::draw(int16_t kpro_move) {
   setcolor(0);
   rectangle(minx, miny, maxx, maxy);
   rectangle(minx - 3, miny - 3, maxx + 3, maxy + 3);
-  setfillstyle(SOLID_FILL, 9);
+  setfillstyle(kSolidFill, 9);
   bar(minx, miny, maxx, maxy);
   go_in_out(kpro_move);
   pro_move = kpro_move;
@@ -52,7 +52,7 @@ void pro_finestra::draw(int16_t kpro_move) {
 }
 
 void pro_finestra::hide() {
-  setfillstyle(SOLID_FILL, 1);
+  setfillstyle(kSolidFill, 1);
   bar(minx, miny, maxx, maxy);
 }
 

@@ -1,6 +1,6 @@
 #include "pro/prospettiva.h"
 
-#include "platform/graphics/graphics.h"
+#include "platform/graphics/graphics_library.h"
 
 using platform::truncate_to_int16;
 

@@ -1,8 +1,7 @@
-#include "platform/graphics/graphics.h"
-
 #include <gtest/gtest.h>
 
 #include "platform/font/font8x8.h"
+#include "platform/graphics/graphics_library.h"
 #include "platform/graphics/graphics_state.h"
 #include "platform/machine/vga_default_palette.h"
 #include "platform/testing/testing.h"
@@ -28,10 +27,10 @@ class Graphics : public ::testing::Test {
 };
 
 TEST_F(Graphics, StartsInMode0WithTheDefaultPaletteAndState) {
-  EXPECT_EQ(getmaxx(), 319);
-  EXPECT_EQ(getmaxy(), 199);
-  viewporttype vp;
-  getviewsettings(&vp);
+  EXPECT_EQ(max_x(), 319);
+  EXPECT_EQ(max_y(), 199);
+  Viewport vp;
+  get_viewport(&vp);
   EXPECT_EQ(vp.left, 0);
   EXPECT_EQ(vp.right, 319);
   EXPECT_EQ(vp.bottom, 199);
@@ -51,8 +50,8 @@ TEST_F(Graphics, StartsInMode0WithTheDefaultPaletteAndState) {
 
 TEST_F(Graphics, Mode2Is640By480) {
   platform::testing::start_machine(2);
-  EXPECT_EQ(getmaxx(), 639);
-  EXPECT_EQ(getmaxy(), 479);
+  EXPECT_EQ(max_x(), 639);
+  EXPECT_EQ(max_y(), 479);
   putpixel(639, 479, 7);
   EXPECT_EQ(pixel(639, 479), 7);
 }
@@ -63,13 +62,13 @@ TEST_F(Graphics, ViewportRefusalsKeepTheOldOne) {
                             {0, 0, 320, 10}, {0, 0, 10, 200}, {0, 0, 639, 479}};
   for (auto& r : refused) {
     setviewport(r[0], r[1], r[2], r[3], 1);
-    viewporttype vp;
-    getviewsettings(&vp);
+    Viewport vp;
+    get_viewport(&vp);
     EXPECT_EQ(vp.left, 10);
     EXPECT_EQ(vp.bottom, 40);
-    EXPECT_EQ(graphresult(), grError);
+    EXPECT_EQ(graphics_result(), kGraphicsError);
   }
-  EXPECT_EQ(graphresult(), grOk) << "reading the result resets it";
+  EXPECT_EQ(graphics_result(), kGraphicsOk) << "reading the result resets it";
 }
 
 TEST_F(Graphics, DrawingIsRelativeToTheViewportAndClipped) {
@@ -80,7 +79,7 @@ TEST_F(Graphics, DrawingIsRelativeToTheViewportAndClipped) {
   EXPECT_EQ(pixel(10, 10), 44);
   EXPECT_EQ(pixel(15, 10), 0);
   EXPECT_EQ(pixel(9, 10), 0);
-  EXPECT_EQ(getpixel(0, 0), 44u);
+  EXPECT_EQ(get_pixel(0, 0), 44u);
   setcolor(1);
   line(-5, 1, 20, 1);
   EXPECT_EQ(region(8, 9, 16, 13, 1),
@@ -111,7 +110,7 @@ TEST_F(Graphics, LineDrawsBothEndsInTheCurrentColour) {
 TEST_F(Graphics, RectangleAndBarCorners) {
   setcolor(5);
   rectangle(1, 1, 4, 3);
-  setfillstyle(SOLID_FILL, 6);
+  setfillstyle(kSolidFill, 6);
   bar(7, 1, 9, 2);
   bar(13, 3, 11, 1);  // corners given the other way round
   EXPECT_EQ(region(0, 0, 14, 4, 5),
@@ -121,30 +120,30 @@ TEST_F(Graphics, RectangleAndBarCorners) {
             ".####......???.\n"
             "...............\n");
   EXPECT_EQ(pixel(7, 1), 6) << "bar has no outline";
-  setfillstyle(EMPTY_FILL, 6);
+  setfillstyle(kEmptyFill, 6);
   bar(7, 1, 9, 2);
   EXPECT_EQ(pixel(8, 2), 0) << "the empty pattern fills with colour 0";
 }
 
 TEST_F(Graphics, ClearViewportFillsWithColour0AndHomesThePosition) {
-  setfillstyle(SOLID_FILL, 4);
+  setfillstyle(kSolidFill, 4);
   bar(0, 0, 319, 199);
   setviewport(2, 2, 5, 5, 1);
-  moveto(3, 3);
+  move_to(3, 3);
   clearviewport();
   EXPECT_EQ(pixel(2, 2), 0);
   EXPECT_EQ(pixel(5, 5), 0);
   EXPECT_EQ(pixel(6, 5), 4);
   EXPECT_EQ(pixel(1, 2), 4);
-  EXPECT_EQ(getx(), 0);
-  fillsettingstype f;
-  getfillsettings(&f);
+  EXPECT_EQ(current_x(), 0);
+  FillSettings f;
+  get_fill_settings(&f);
   EXPECT_EQ(f.color, 4) << "fill settings kept";
 }
 
 TEST_F(Graphics, PiesliceIsAFullDiscOfTheRadius) {
   setcolor(1);
-  setfillstyle(SOLID_FILL, 2);
+  setfillstyle(kSolidFill, 2);
   pieslice(20, 20, 0, 360, 3);
   EXPECT_EQ(region(16, 16, 24, 24, 1),
             ".........\n"
@@ -175,7 +174,7 @@ TEST_F(Graphics, FloodfillStopsAtTheBorderColour) {
   setcolor(8);
   rectangle(2, 2, 8, 6);
   platform::testing::set_pixel(5, 4, 3);  // another colour inside is filled over
-  setfillstyle(SOLID_FILL, 7);
+  setfillstyle(kSolidFill, 7);
   floodfill(4, 4, 8);
   EXPECT_EQ(region(1, 1, 9, 7, 7),
             ".........\n"
@@ -187,7 +186,7 @@ TEST_F(Graphics, FloodfillStopsAtTheBorderColour) {
             ".........\n");
   floodfill(2, 2, 8);  // on the border itself: nothing
   EXPECT_EQ(pixel(2, 2), 8);
-  setfillstyle(SOLID_FILL, 0);
+  setfillstyle(kSolidFill, 0);
   setviewport(0, 0, 20, 20, 1);
   floodfill(15, 15, 8);  // outside the frame: up to the viewport's edge, no further
   EXPECT_EQ(pixel(20, 20), 0);
@@ -204,7 +203,7 @@ TEST_F(Graphics, OuttextxyPlacesGlyphsFromTheTopLeftCorner) {
         EXPECT_EQ(pixel(3 + 8 * glyph + col, 5 + row), ink ? 9 : 0)
             << glyph << " " << row << " " << col;
       }
-  EXPECT_EQ(textwidth("AB"), 16);
+  EXPECT_EQ(text_width("AB"), 16);
 }
 
 TEST_F(Graphics, SetrgbpaletteKeepsTheLow6Bits) {
@@ -217,8 +216,8 @@ TEST_F(Graphics, SetrgbpaletteKeepsTheLow6Bits) {
 TEST_F(Graphics, UnknownModeIsRefused) {
   int driver = 10, mode = 7;
   initgraph(&driver, &mode, "");
-  EXPECT_EQ(graphresult(), grInvalidMode);
-  EXPECT_EQ(getmaxx(), 319) << "the mode in force stays";
+  EXPECT_EQ(graphics_result(), kGraphicsInvalidMode);
+  EXPECT_EQ(max_x(), 319) << "the mode in force stays";
 }
 
 }  // namespace

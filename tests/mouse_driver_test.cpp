@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/graphics/graphics.h"
+#include "platform/graphics/graphics_library.h"
 #include "platform/testing/testing.h"
 #include "tests/support/registers.h"
 

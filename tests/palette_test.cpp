@@ -7,7 +7,7 @@
 #include <iterator>
 
 #include "graph/graph.h"
-#include "platform/graphics/graphics.h"
+#include "platform/graphics/graphics_library.h"
 #include "platform/machine/machine.h"
 #include "platform/testing/testing.h"
 
@@ -116,8 +116,8 @@ TEST_F(Palette, GraficaStartsMode0) {
   platform::testing::start_machine(-1);
   EXPECT_EQ(detectSVGA256(), 0);
   grafica();
-  EXPECT_EQ(platform::getmaxx(), 319);
-  EXPECT_EQ(platform::getmaxy(), 199);
+  EXPECT_EQ(platform::max_x(), 319);
+  EXPECT_EQ(platform::max_y(), 199);
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/bios/registers.h"
-#include "platform/graphics/graphics.h"
+#include "platform/graphics/graphics_library.h"
 #include "platform/graphics/graphics_state.h"
 #include "platform/mouse_driver/mouse_driver.h"
 #include "platform/testing/testing.h"
@@ -152,7 +152,7 @@ TEST_F(Window, DrawFramesFillsAndSetsTheViewport) {
   EXPECT_EQ(t::pixel(402, 252), 15);
   EXPECT_EQ(t::pixel(403, 253), 0);
   EXPECT_EQ(graphics_state().color, 33);
-  EXPECT_EQ(graphics_state().fill.pattern, platform::SOLID_FILL);
+  EXPECT_EQ(graphics_state().fill.pattern, platform::kSolidFill);
   EXPECT_EQ(graphics_state().fill.color, 9);
   expect_viewport(0, 0, 639, 479);
   EXPECT_EQ(w.pro_move, 0);

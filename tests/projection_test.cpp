@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "platform/graphics/graphics.h"
+#include "platform/graphics/graphics_library.h"
 #include "platform/graphics/graphics_state.h"
 #include "platform/machine/machine.h"
 #include "platform/testing/testing.h"
@@ -91,8 +91,8 @@ TEST_F(Projection, ShowRestoresTheWholeScreenViewportUnlessProMove) {
   platform::setviewport(10, 10, 100, 100, 1);
   p.show(at(0, 0, 0, 5));
   EXPECT_EQ(pixel(0, 199), 5);
-  platform::viewporttype vp;
-  platform::getviewsettings(&vp);
+  platform::Viewport vp;
+  platform::get_viewport(&vp);
   EXPECT_EQ(vp.left, 0);
   EXPECT_EQ(vp.right, 319);
 
@@ -101,7 +101,7 @@ TEST_F(Projection, ShowRestoresTheWholeScreenViewportUnlessProMove) {
   platform::setviewport(20, 20, 200, 150, 1);
   q.show(at(0, 0, 0, 6));  // pixel (0, 50) of the caller's viewport
   EXPECT_EQ(pixel(20, 70), 6);
-  platform::getviewsettings(&vp);
+  platform::get_viewport(&vp);
   EXPECT_EQ(vp.left, 20);
 }
 

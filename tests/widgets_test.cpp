@@ -7,7 +7,7 @@
 
 #include "graph/graph.h"
 #include "platform/font/font8x8.h"
-#include "platform/graphics/graphics.h"
+#include "platform/graphics/graphics_library.h"
 #include "platform/machine/machine.h"
 #include "platform/testing/testing.h"
 
@@ -34,17 +34,17 @@ std::string region(int x0, int y0, int x1, int y1, const std::string& legend) {
 // How many pixels of the screen outside (x0..x1, y0..y1) are not colour 0.
 int drawn_outside(int x0, int y0, int x1, int y1) {
   int n = 0;
-  for (int y = 0; y <= platform::getmaxy(); ++y)
-    for (int x = 0; x <= platform::getmaxx(); ++x)
+  for (int y = 0; y <= platform::max_y(); ++y)
+    for (int x = 0; x <= platform::max_x(); ++x)
       if ((x < x0 || x > x1 || y < y0 || y > y1) && pixel(x, y) != 0) ++n;
   return n;
 }
 
 void expect_state(int colour, int fill) {
-  platform::fillsettingstype f;
-  platform::getfillsettings(&f);
+  platform::FillSettings f;
+  platform::get_fill_settings(&f);
   EXPECT_EQ(platform::getcolor(), colour);
-  EXPECT_EQ(f.pattern, platform::SOLID_FILL);
+  EXPECT_EQ(f.pattern, platform::kSolidFill);
   EXPECT_EQ(f.color, fill);
 }
 

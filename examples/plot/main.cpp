@@ -6,7 +6,7 @@
 #include "examples/plot/fractal.h"
 #include "mouse/mouse.h"
 #include "platform/console/keyboard.h"
-#include "platform/graphics/graphics.h"
+#include "platform/graphics/graphics_library.h"
 #include "platform/runtime/runtime.h"
 #include "pro/pro.h"
 
@@ -37,14 +37,14 @@ void plot_fractal(pro_finestra& w) {
 
 // The world position under the mouse, or a blank line when the cursor is outside.
 void show_status(const pro_finestra& w, int16_t mx, int16_t my, bool inside) {
-  setfillstyle(SOLID_FILL, 0);
+  setfillstyle(kSolidFill, 0);
   bar(0, kStatusY, 639, kStatusY + 7);
   if (!inside) return;
   const punto2D P = world_at(w, mx - w.minx, w.maxy - my);
   char text[64];
   std::snprintf(text, sizeof text, "x = %+.5f   y = %+.5f", P.x, P.y);
   setcolor(15);
-  outtextxy(320 - textwidth(text) / 2, kStatusY, text);
+  outtextxy(320 - text_width(text) / 2, kStatusY, text);
 }
 
 }  // namespace
@@ -57,7 +57,7 @@ int main() {
 
   setcolor(15);
   const char* title = "Insieme di Mandelbrot, punto per punto";
-  outtextxy(320 - textwidth(title) / 2, 16, title);
+  outtextxy(320 - text_width(title) / 2, 16, title);
   pro_finestra w(64, 40, 575, 439);
   w.init_frattale(-2.25, -1.2, 0.75, 1.2);
   mouseimpostaposizione(int16_t((w.minx + w.maxx) / 2), int16_t((w.miny + w.maxy) / 2));
@@ -66,7 +66,7 @@ int main() {
   w.go_in_out(0);
   setcolor(7);
   const char* hint = "Esc o q: fine";
-  outtextxy(639 - textwidth(hint) - 8, 468, hint);
+  outtextxy(639 - text_width(hint) - 8, 468, hint);
 
   int16_t last_x = -1, last_y = -1;
   bool last_inside = false, first = true;

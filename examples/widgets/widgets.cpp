@@ -6,7 +6,7 @@
 
 #include "graph/graph.h"
 #include "platform/console/keyboard.h"
-#include "platform/graphics/graphics.h"
+#include "platform/graphics/graphics_library.h"
 #include "platform/machine/fpu.h"
 
 using namespace platform;

@@ -20,7 +20,8 @@ void clear_keys();
 // Whether a key is waiting; leaves it waiting. The common case (no key, the program is busy
 // drawing) costs a counter and two compares; everything else goes to the slow path.
 inline int kbhit() {
-  if (++activity.polls < activity.poll_service_at && activity.draws != activity.draws_at_poll) [[likely]] {
+  if (++activity.polls < activity.poll_service_at && activity.draws != activity.draws_at_poll)
+      [[likely]] {
     activity.draws_at_poll = activity.draws;
     return 0;
   }

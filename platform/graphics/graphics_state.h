@@ -3,17 +3,17 @@
 
 #include <cstdint>
 
-#include "platform/graphics/graphics.h"
+#include "platform/graphics/graphics_library.h"
 
 namespace platform {
 
 struct GraphicsState {
   int width = 320, height = 200;
-  viewporttype viewport{0, 0, 319, 199, 1};
+  Viewport viewport{0, 0, 319, 199, 1};
   int x = 0, y = 0;  // current position, viewport-relative
   int color = 255;
-  fillsettingstype fill{SOLID_FILL, 255};
-  int result = grOk;
+  FillSettings fill{kSolidFill, 255};
+  int result = kGraphicsOk;
 };
 
 GraphicsState& graphics_state();

@@ -52,9 +52,9 @@ void initgraph(int* driver, int* mode, const char* path) {
   (void)path;        // the driver is built in; nothing is looked up on disk
   (void)settings();  // an unusable setting ends the program before graphics start
   GraphicsState& g = graphics_state();
-  int d = driver ? *driver : DETECT;
+  int d = driver ? *driver : kDetect;
   int m = mode ? *mode : 0;
-  if (d == DETECT) {
+  if (d == kDetect) {
     m = 0;
     d = kFirstUserDriver;
     for (std::size_t i = 0; i < user_drivers().size(); ++i)
@@ -66,8 +66,8 @@ void initgraph(int* driver, int* mode, const char* path) {
   }
   int w = 0, h = 0;
   if (!mode_size(m, w, h)) {
-    g.result = grInvalidMode;
-    if (driver) *driver = grInvalidMode;
+    g.result = kGraphicsInvalidMode;
+    if (driver) *driver = kGraphicsInvalidMode;
     return;
   }
   if (graphics_active()) graphics_closed();
@@ -88,16 +88,16 @@ void initgraph(int* driver, int* mode, const char* path) {
 
 void closegraph() { graphics_closed(); }
 
-int graphresult() {
+int graphics_result() {
   GraphicsState& g = graphics_state();
   const int r = g.result;
-  g.result = grOk;
+  g.result = kGraphicsOk;
   return r;
 }
 
-int getmaxx() { return graphics_state().width - 1; }
-int getmaxy() { return graphics_state().height - 1; }
-int getmaxcolor() { return 255; }
+int max_x() { return graphics_state().width - 1; }
+int max_y() { return graphics_state().height - 1; }
+int max_color() { return 255; }
 
 void setrgbpalette(int index, int red, int green, int blue) {
   set_dac(uint8_t(index), uint8_t(red), uint8_t(green), uint8_t(blue));

@@ -31,7 +31,7 @@ void putpixel(int x, int y, int color) {
   note_pixel();
 }
 
-unsigned getpixel(int x, int y) {
+unsigned get_pixel(int x, int y) {
   const GraphicsState& g = graphics_state();
   const long ax = long(g.viewport.left) + x, ay = long(g.viewport.top) + y;
   if (ax < 0 || ay < 0 || ax >= g.width || ay >= g.height) return 0;

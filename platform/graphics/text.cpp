@@ -24,7 +24,7 @@ void outtextxy(int x, int y, const char* text) {
   note_draw();
 }
 
-int textwidth(const char* text) { return text ? int(8 * std::strlen(text)) : 0; }
-int textheight(const char*) { return 8; }
+int text_width(const char* text) { return text ? int(8 * std::strlen(text)) : 0; }
+int text_height(const char*) { return 8; }
 
 }  // namespace platform

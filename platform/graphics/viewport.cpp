@@ -13,27 +13,27 @@ ClipRect clip_rect() {
 
 uint8_t fill_color() {
   const GraphicsState& g = graphics_state();
-  return g.fill.pattern == EMPTY_FILL ? 0 : uint8_t(g.fill.color);
+  return g.fill.pattern == kEmptyFill ? 0 : uint8_t(g.fill.color);
 }
 
 void setviewport(int left, int top, int right, int bottom, int clip) {
   GraphicsState& g = graphics_state();
   if (left < 0 || top < 0 || right >= g.width || bottom >= g.height || left > right ||
       top > bottom) {
-    g.result = grError;
+    g.result = kGraphicsError;
     return;
   }
   g.viewport = {left, top, right, bottom, clip};
   g.x = g.y = 0;
 }
 
-void getviewsettings(viewporttype* vp) {
+void get_viewport(Viewport* vp) {
   if (vp) *vp = graphics_state().viewport;
 }
 
 void clearviewport() {
   GraphicsState& g = graphics_state();
-  const viewporttype& v = g.viewport;
+  const Viewport& v = g.viewport;
   for (int y = v.top; y <= v.bottom; ++y)
     std::fill_n(video_memory + std::size_t(y) * std::size_t(g.width) + std::size_t(v.left),
                 v.right - v.left + 1, uint8_t(0));
@@ -41,18 +41,18 @@ void clearviewport() {
   note_draw();
 }
 
-void moveto(int x, int y) {
+void move_to(int x, int y) {
   graphics_state().x = x;
   graphics_state().y = y;
 }
-int getx() { return graphics_state().x; }
-int gety() { return graphics_state().y; }
+int current_x() { return graphics_state().x; }
+int current_y() { return graphics_state().y; }
 
 void setcolor(int color) { graphics_state().color = color; }
 int getcolor() { return graphics_state().color; }
 
 void setfillstyle(int pattern, int color) { graphics_state().fill = {pattern, color}; }
-void getfillsettings(fillsettingstype* fill) {
+void get_fill_settings(FillSettings* fill) {
   if (fill) *fill = graphics_state().fill;
 }
 

@@ -5,7 +5,7 @@
 #include "platform/console/console.h"
 #include "platform/console/keyboard.h"
 #include "platform/display/headless/headless_display.h"
-#include "platform/graphics/graphics.h"
+#include "platform/graphics/graphics_library.h"
 #include "platform/graphics/graphics_state.h"
 #include "platform/mouse_driver/mouse_driver.h"
 #include "platform/runtime/crt.h"
@@ -30,7 +30,7 @@ void start_machine(int mode, std::vector<ScriptedKey> keys) {
   srand(1);
   testing_hooks::reset_mouse_driver(true);
   if (mode >= 0) {
-    int driver = mode == 0 ? DETECT : 10, m = mode;
+    int driver = mode == 0 ? kDetect : 10, m = mode;
     initgraph(&driver, &m, "");
   }
 }

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "platform/display/display.h"
-#include "platform/graphics/graphics.h"
+#include "platform/graphics/graphics_library.h"
 #include "platform/mouse_driver/mouse_driver.h"
 #include "platform/runtime/runtime.h"
 #include "platform/testing/testing.h"
@@ -40,7 +40,7 @@ TEST(WindowMouse, PointerMovesTheDriverToThePixelUnderIt) {
   auto display = platform::make_display(platform::Video::window, settings);
   ASSERT_TRUE(display);
   platform::testing_hooks::install(std::move(display), settings);
-  int driver = platform::DETECT, mode = 0;
+  int driver = platform::kDetect, mode = 0;
   platform::initgraph(&driver, &mode, "");
   const std::string window =
       run("timeout 20 xdotool search --sync --onlyvisible --name '^LAND1$' | head -n 1");

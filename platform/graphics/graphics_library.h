@@ -7,19 +7,19 @@
 
 namespace platform {
 
-inline constexpr int DETECT = 0;
-inline constexpr int grOk = 0;
-inline constexpr int grNotDetected = -2;
-inline constexpr int grInvalidMode = -10;
-inline constexpr int grError = -11;
-inline constexpr int EMPTY_FILL = 0;
-inline constexpr int SOLID_FILL = 1;
+inline constexpr int kDetect = 0;
+inline constexpr int kGraphicsOk = 0;
+inline constexpr int kGraphicsNotDetected = -2;
+inline constexpr int kGraphicsInvalidMode = -10;
+inline constexpr int kGraphicsError = -11;
+inline constexpr int kEmptyFill = 0;
+inline constexpr int kSolidFill = 1;
 
-struct viewporttype {
+struct Viewport {
   int left, top, right, bottom, clip;
 };
 
-struct fillsettingstype {
+struct FillSettings {
   int pattern, color;
 };
 
@@ -27,33 +27,33 @@ struct fillsettingstype {
 // to use); returns the driver number that initgraph takes.
 int installuserdriver(const char* name, int16_t (*detect)());
 
-// Starts graphics. *driver DETECT asks the installed driver's detection function for the
+// Starts graphics. *driver kDetect asks the installed driver's detection function for the
 // mode; otherwise *driver and *mode choose. Mode 0 is 320 x 200, mode 2 is 640 x 480, both
 // 256 colours. Clears video memory, loads the default colour registers, resets the state
 // (viewport the whole screen, clipping on, colour 255, solid fill in 255). `path` is where a
 // driver file would be looked for; the driver is built in.
 void initgraph(int* driver, int* mode, const char* path);
 void closegraph();
-// The result of the last operation that can fail, reset to grOk by reading it.
-int graphresult();
-int getmaxx();
-int getmaxy();
-int getmaxcolor();
+// The result of the last operation that can fail, reset to kGraphicsOk by reading it.
+int graphics_result();
+int max_x();
+int max_y();
+int max_color();
 
-// Refused (state unchanged, graphresult grError) when negative, inverted or off-screen.
+// Refused (state unchanged, graphics_result kGraphicsError) when negative, inverted or off-screen.
 void setviewport(int left, int top, int right, int bottom, int clip);
-void getviewsettings(viewporttype* vp);
+void get_viewport(Viewport* vp);
 // Fills the viewport with colour 0 and moves the position to (0, 0).
 void clearviewport();
-void moveto(int x, int y);
-int getx();
-int gety();
+void move_to(int x, int y);
+int current_x();
+int current_y();
 
 void setcolor(int color);
 int getcolor();
 // Pattern 0 fills with colour 0, every other pattern fills solid.
 void setfillstyle(int pattern, int color);
-void getfillsettings(fillsettingstype* fill);
+void get_fill_settings(FillSettings* fill);
 
 // Both end points drawn.
 void line(int x1, int y1, int x2, int y2);
@@ -67,12 +67,12 @@ void pieslice(int x, int y, int start_angle, int end_angle, int radius);
 void floodfill(int x, int y, int border);
 // Text in the 8 x 8 font, its top-left corner at (x, y), in the current colour.
 void outtextxy(int x, int y, const char* text);
-int textwidth(const char* text);
-int textheight(const char* text);
+int text_width(const char* text);
+int text_height(const char* text);
 
 // One pixel; the colour's low 8 bits count.
 void putpixel(int x, int y, int color);
-unsigned getpixel(int x, int y);
+unsigned get_pixel(int x, int y);
 
 // One colour register at once; levels keep their low 6 bits.
 void setrgbpalette(int index, int red, int green, int blue);
