@@ -20,8 +20,8 @@ class Display {
   // Graphics closed: back to the text screen. Called at most once per open().
   virtual void close() = 0;
 
-  // Called while the program draws (every couple of milliseconds of its work) and from every
-  // slow keyboard poll: take input into the key queue, present a frame when one is due.
+  // Called while the program draws (every couple of milliseconds of its work): take input
+  // into the key queue, present a frame when one is due.
   virtual void service() = 0;
 
   // The program waits for input (a key, a line): return when input may have arrived or after

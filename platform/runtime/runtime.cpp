@@ -94,10 +94,16 @@ Runtime& runtime() {
   if (rt->settings.video == Video::automatic) rt->settings.video = automatic_video();
   rt->display = make_display(rt->settings.video, rt->settings);
   if (!rt->display) {
+    const bool window = rt->settings.video == Video::window;
+#ifdef LAND1_HAVE_WINDOW
+    const char* why_window = "needs a desktop to open it on (DISPLAY or WAYLAND_DISPLAY)";
+#else
+    const char* why_window = "this build has no window display (SDL2 was not found)";
+#endif
     std::fprintf(stderr,
-                 "land1: LAND1_VIDEO=%s: this display is not available in this build or on this "
-                 "machine; LAND1_VIDEO accepts window, terminal or headless\n",
-                 rt->settings.video == Video::window ? "window" : "terminal");
+                 "land1: LAND1_VIDEO=%s: %s; LAND1_VIDEO accepts window, terminal or headless\n",
+                 window ? "window" : "terminal",
+                 window ? why_window : "needs a terminal on standard output");
     std::_Exit(2);
   }
   configure_pacing(*rt);
