@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "bench/first_output.h"
 #include "landscape/land1.h"
 #include "platform/display/display.h"
 #include "platform/display/window/window_display.h"
@@ -95,34 +96,13 @@ void BM_StartupToFirstFrameInWindow(benchmark::State& state) {
     return;
   }
   for (auto _ : state) {
-    int out[2], in[2];
-    if (pipe(out) || pipe(in)) state.SkipWithError("pipe");
-    const auto start = std::chrono::steady_clock::now();
-    const pid_t pid = fork();
-    if (pid == 0) {
-      dup2(in[0], 0);
-      dup2(out[1], 1);
-      close(in[1]);
-      close(out[0]);
-      if (chdir(LAND1_SOURCE_DIR) != 0) _exit(126);
-      std::string display = std::string("DISPLAY=") + desktop;
-      char video[] = "LAND1_VIDEO=window";
-      char* envp[] = {video, display.data(), nullptr};
-      char* argv[] = {const_cast<char*>(LAND1_PROGRAM), nullptr};
-      execve(LAND1_PROGRAM, argv, envp);
-      _exit(127);
+    const auto seconds = land1_bench::seconds_to_first_output(
+        {"LAND1_VIDEO=window", std::string("DISPLAY=") + desktop});
+    if (!seconds) {
+      state.SkipWithError("the program wrote nothing");
+      return;
     }
-    close(in[0]);
-    close(out[1]);
-    char c;
-    const bool got = read(out[0], &c, 1) == 1;
-    const auto first = std::chrono::steady_clock::now();
-    kill(pid, SIGTERM);
-    close(in[1]);
-    close(out[0]);
-    waitpid(pid, nullptr, 0);
-    if (!got) state.SkipWithError("the program wrote nothing");
-    state.SetIterationTime(std::chrono::duration<double>(first - start).count());
+    state.SetIterationTime(*seconds);
   }
 }
 BENCHMARK(BM_StartupToFirstFrameInWindow)

@@ -1,0 +1,15 @@
+#pragma once
+// Starts the built program from the repository root with `environment` and nothing on its
+// standard input, and measures how long it takes to write its first byte to standard
+// output. The program is then told to end (SIGTERM) and reaped.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace land1_bench {
+
+// Seconds to the first byte, or nothing when the program wrote none.
+std::optional<double> seconds_to_first_output(const std::vector<std::string>& environment);
+
+}  // namespace land1_bench
