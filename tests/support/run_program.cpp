@@ -11,6 +11,19 @@
 
 namespace land1_test {
 
+void exec_program(const std::string& program, const std::string& directory,
+                  const std::vector<std::string>& environment) {
+  if (chdir(directory.c_str()) != 0) _exit(126);
+  std::vector<std::string> env = {"PATH=/usr/bin:/bin"};
+  env.insert(env.end(), environment.begin(), environment.end());
+  std::vector<char*> envp;
+  for (auto& e : env) envp.push_back(e.data());
+  envp.push_back(nullptr);
+  char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
+  execve(program.c_str(), argv, envp.data());
+  _exit(127);
+}
+
 ProgramResult run_program(const std::string& program, const std::string& directory,
                           const std::string& input, const std::vector<std::string>& environment,
                           int seconds) {
@@ -22,15 +35,7 @@ ProgramResult run_program(const std::string& program, const std::string& directo
     dup2(out[1], 1);
     dup2(err[1], 2);
     for (int fd : {in[0], in[1], out[0], out[1], err[0], err[1]}) close(fd);
-    if (chdir(directory.c_str()) != 0) _exit(126);
-    std::vector<std::string> env = {"PATH=/usr/bin:/bin"};
-    env.insert(env.end(), environment.begin(), environment.end());
-    std::vector<char*> envp;
-    for (auto& e : env) envp.push_back(e.data());
-    envp.push_back(nullptr);
-    char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
-    execve(program.c_str(), argv, envp.data());
-    _exit(127);
+    exec_program(program, directory, environment);
   }
   close(in[0]);
   close(out[1]);
