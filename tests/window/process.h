@@ -7,6 +7,9 @@
 
 namespace land1_test {
 
+// Runs a shell command and gives its standard output without the trailing line ends.
+std::string shell_output(const std::string& command);
+
 class Process {
  public:
   // Starts `program` in `directory` with a clean environment plus `environment`.

@@ -12,23 +12,13 @@
 #include "platform/mouse_driver/mouse_driver.h"
 #include "platform/runtime/runtime.h"
 #include "platform/testing/testing.h"
+#include "tests/window/process.h"
 #include "tests/window/xvfb.h"
 
 namespace {
 
-std::string run(const std::string& command) {
-  std::string out;
-  FILE* p = ::popen(command.c_str(), "r");
-  if (!p) return out;
-  char buf[256];
-  while (std::fgets(buf, sizeof buf, p)) out += buf;
-  ::pclose(p);
-  while (!out.empty() && out.back() == '\n') out.pop_back();
-  return out;
-}
-
 TEST(WindowMouse, PointerMovesTheDriverToThePixelUnderIt) {
-  if (!land1_test::Xvfb::installed() || run("command -v xdotool").empty())
+  if (!land1_test::Xvfb::installed() || land1_test::shell_output("command -v xdotool").empty())
     GTEST_SKIP() << "Xvfb or xdotool is not installed: no window tests";
   land1_test::Xvfb xvfb;
   ASSERT_TRUE(xvfb.running());
@@ -42,16 +32,16 @@ TEST(WindowMouse, PointerMovesTheDriverToThePixelUnderIt) {
   platform::testing_hooks::install(std::move(display), settings);
   int driver = platform::kDetect, mode = 0;
   platform::initgraph(&driver, &mode, "");
-  const std::string window =
-      run("timeout 20 xdotool search --sync --onlyvisible --name '^LAND1$' | head -n 1");
+  const std::string window = land1_test::shell_output(
+      "timeout 20 xdotool search --sync --onlyvisible --name '^LAND1$' | head -n 1");
   ASSERT_FALSE(window.empty());
 
   struct Case {
     int wx, wy, x, y;
   } cases[] = {{321, 241, 160, 100}, {0, 0, 0, 0}, {639, 479, 319, 199}, {5, 3, 2, 1}};
   for (const Case& c : cases) {
-    run("xdotool mousemove --window " + window + " " + std::to_string(c.wx) + " " +
-        std::to_string(c.wy));
+    land1_test::shell_output("xdotool mousemove --window " + window + " " + std::to_string(c.wx) +
+                             " " + std::to_string(c.wy));
     int x = -1, y = -1;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
     while (std::chrono::steady_clock::now() < deadline) {

@@ -33,21 +33,11 @@ struct Rgb {
   std::vector<uint8_t> bytes;  // red, green, blue per pixel, row by row
 };
 
-std::string run(const std::string& command) {
-  std::string out;
-  FILE* p = ::popen(command.c_str(), "r");
-  if (!p) return out;
-  char buf[256];
-  while (std::fgets(buf, sizeof buf, p)) out += buf;
-  ::pclose(p);
-  return out;
-}
-
 class WindowSession : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!land1_test::Xvfb::installed()) GTEST_SKIP() << "Xvfb is not installed: no window tests";
-    if (run("command -v xdotool").empty())
+    if (land1_test::shell_output("command -v xdotool").empty())
       GTEST_SKIP() << "xdotool is not installed: no window tests";
     xvfb = std::make_unique<land1_test::Xvfb>();
     ASSERT_TRUE(xvfb->running()) << "Xvfb did not start";
@@ -74,13 +64,15 @@ class WindowSession : public ::testing::Test {
     env.push_back("LSAN_OPTIONS=" LAND1_LSAN_OPTIONS);
     program =
         std::make_unique<Process>(LAND1_PROGRAM, LAND1_SOURCE_DIR, env, (dir / "land1").string());
-    window = run("timeout 20 xdotool search --sync --onlyvisible --name '^LAND1$' | head -n 1");
-    while (!window.empty() && window.back() == '\n') window.pop_back();
+    window = land1_test::shell_output(
+        "timeout 20 xdotool search --sync --onlyvisible --name '^LAND1$' | head -n 1");
     ASSERT_FALSE(window.empty()) << "no window appeared; stderr: " << program->err();
   }
 
-  void type(const std::string& text) { run("xdotool type --delay 20 '" + text + "'"); }
-  void key(const std::string& name) { run("xdotool key " + name); }
+  void type(const std::string& text) {
+    land1_test::shell_output("xdotool type --delay 20 '" + text + "'");
+  }
+  void key(const std::string& name) { land1_test::shell_output("xdotool key " + name); }
   void answer(const std::string& text) {
     type(text);
     key("Return");
@@ -89,8 +81,8 @@ class WindowSession : public ::testing::Test {
   Rgb grab() {
     Rgb picture;
     const std::string path = (dir / "grab.ppm").string();
-    if (run(std::string(LAND1_X_WINDOW_TOOL) + " grab " + window + " " + path + " && echo ok") !=
-        "ok\n")
+    if (land1_test::shell_output(std::string(LAND1_X_WINDOW_TOOL) + " grab " + window + " " + path +
+                                 " && echo ok") != "ok")
       return picture;
     std::ifstream in(path, std::ios::binary);
     std::string magic;
@@ -174,7 +166,8 @@ TEST_F(WindowSession, WholeSessionTypedInTheWindowShowsWhatVideoMemoryHolds) {
 
   // Made wider and lower: the picture keeps its aspect, centred between black borders, each
   // screen pixel still one flat colour.
-  run("xdotool windowmove " + window + " 0 0 windowsize " + window + " 900 400");
+  land1_test::shell_output("xdotool windowmove " + window + " 0 0 windowsize " + window +
+                           " 900 400");
   const Rgb resized = settled_picture(10);
   ASSERT_EQ(resized.width, 900);
   ASSERT_EQ(resized.height, 400);
@@ -215,10 +208,10 @@ TEST_F(WindowSession, CloseButtonEndsTheProgramDuringTheDialogue) {
   start({});
   // Typed on an Italian keyboard: the accented letters echo as their code page glyphs.
   // (The layout has them all, so xdotool presses real keys and remaps nothing.)
-  run("setxkbmap it");
+  land1_test::shell_output("setxkbmap it");
   type("àèéìòù");
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  run(std::string(LAND1_X_WINDOW_TOOL) + " close " + window);
+  land1_test::shell_output(std::string(LAND1_X_WINDOW_TOOL) + " close " + window);
   EXPECT_EQ(finish(5), 0);
   platform::Picture screen;
   std::string error;
