@@ -78,6 +78,13 @@ TEST(Keyboard, KeyScriptAndTheEscAtTheEnd) {
   EXPECT_EQ(getch(), 27);
 }
 
+TEST(Keyboard, ScriptedKeyWaitsForItsPollEvenWhileTheProgramWaits) {
+  platform::testing::start_machine(0, {{4, 'a'}});
+  for (int poll = 1; poll <= 3; ++poll) EXPECT_EQ(kbhit(), 0) << "poll " << poll;
+  EXPECT_EQ(kbhit(), 1);
+  EXPECT_EQ(getch(), 'a');
+}
+
 TEST(Keyboard, ExtendedKeysComeAsZeroAndScanCode) {
   platform::testing::start_machine(0);
   push_extended_key(0x48);

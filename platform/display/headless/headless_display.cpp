@@ -23,7 +23,8 @@ void HeadlessDisplay::on_starved() {
     push_key(27);
 }
 
-void HeadlessDisplay::wait_for_input(int) { on_starved(); }
+// Keys come only at their polls (or to getch): waiting brings none early.
+void HeadlessDisplay::wait_for_input(int) {}
 
 void HeadlessDisplay::speaker(unsigned hz) {
   if (speaker_log_.size() < kSpeakerLogLimit)
