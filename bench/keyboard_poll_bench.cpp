@@ -4,12 +4,12 @@
 #include <benchmark/benchmark.h>
 
 #include "platform/console/keyboard.h"
-#include "platform/testing/testing.h"
+#include "platform/test_access/test_access.h"
 
 namespace {
 
 void BM_DrawCounterOnly(benchmark::State& state) {
-  platform::testing::start_machine(0);
+  platform::test_access::start_machine(0);
   for (auto _ : state) {
     platform::note_pixel();
     benchmark::ClobberMemory();
@@ -18,7 +18,7 @@ void BM_DrawCounterOnly(benchmark::State& state) {
 BENCHMARK(BM_DrawCounterOnly);
 
 void BM_KeyboardPoll(benchmark::State& state) {
-  platform::testing::start_machine(0);
+  platform::test_access::start_machine(0);
   int keys = 0;
   for (auto _ : state) {
     platform::note_pixel();

@@ -5,23 +5,23 @@
 
 #include "landscape/land1.h"
 #include "platform/machine/machine.h"
-#include "platform/runtime/crt.h"
-#include "platform/testing/testing.h"
+#include "platform/crt/crt.h"
+#include "platform/test_access/test_access.h"
 
 namespace {
 
 constexpr int16_t kSteps = 20;  // time_m 19: from 3 to 20 steps, drawn alike every run
 
 void BM_MagnetRun(benchmark::State& state) {
-  platform::testing::start_machine(0);
+  platform::test_access::start_machine(0);
   uint64_t samples = 0;
   for (auto _ : state) {
     platform::srand(1);
     land1::erase_land();
     land1::num_m = 1, land1::mg = 10, land1::time_m = kSteps - 1, land1::min_h = 5;
-    const uint64_t before = platform::activity.polls;
+    const uint64_t before = platform::machine.activity.polls;
     land1::move_land();
-    samples += platform::activity.polls - before;
+    samples += platform::machine.activity.polls - before;
   }
   state.counters["ns_per_sample"] = benchmark::Counter(
       double(samples), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);

@@ -3,13 +3,13 @@
 
 #include <benchmark/benchmark.h>
 
-#include "platform/testing/testing.h"
+#include "platform/test_access/test_access.h"
 #include "pro/pro.h"
 
 namespace {
 
 void plot_points(benchmark::State& state, int16_t kpro_move) {
-  platform::testing::start_machine(2);
+  platform::test_access::start_machine(2);
   pro_finestra w(64, 40, 575, 439);
   w.init_frattale(-2, -1, 1, 1);
   w.draw(kpro_move);

@@ -14,13 +14,13 @@
 
 #include "bench/first_output.h"
 #include "landscape/land1.h"
-#include "platform/display/display.h"
+#include "platform/runtime/display.h"
 #include "platform/display/window/window_display.h"
 #include "platform/graphics/graphics_library.h"
 #include "platform/machine/machine.h"
-#include "platform/runtime/crt.h"
+#include "platform/crt/crt.h"
 #include "platform/runtime/runtime.h"
-#include "platform/testing/testing.h"
+#include "platform/test_access/test_access.h"
 
 namespace {
 
@@ -28,13 +28,10 @@ constexpr int16_t kSteps = 20;  // as BM_MagnetRun
 
 // A fresh machine whose graphics are on in a window; false when no window can be opened.
 bool start_in_window(bool full_speed) {
-  platform::testing::start_machine(-1);
   platform::Settings s;
-  s.video = platform::Video::window;
+  s.video = "window";
   s.speed_given = full_speed;  // not given: the window's default speed
-  auto display = platform::make_display(platform::Video::window, s);
-  if (!display) return false;
-  platform::testing_hooks::install(std::move(display), s);
+  if (!platform::test_access::start_machine_on(s)) return false;
   int driver = platform::kDetect, mode = 0;
   platform::initgraph(&driver, &mode, "");
   return true;
@@ -54,9 +51,9 @@ void BM_MagnetRunInWindow(benchmark::State& state) {
   }
   uint64_t samples = 0;
   for (auto _ : state) {
-    const uint64_t before = platform::activity.polls;
+    const uint64_t before = platform::machine.activity.polls;
     run_magnets(1);
-    samples += platform::activity.polls - before;
+    samples += platform::machine.activity.polls - before;
   }
   state.counters["ns_per_sample"] = benchmark::Counter(
       double(samples), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
@@ -73,11 +70,11 @@ void BM_WindowFramesAtDefaultSpeed(benchmark::State& state) {
   uint64_t frames = 0;
   double seconds = 0;
   for (auto _ : state) {
-    const uint64_t before = platform::window_frames_presented();
+    const uint64_t before = platform::window::frames_presented();
     const auto start = std::chrono::steady_clock::now();
     run_magnets(3);  // some seconds, so that the first frame does not count much
     seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    frames += platform::window_frames_presented() - before;
+    frames += platform::window::frames_presented() - before;
   }
   state.counters["frames_per_second"] = double(frames) / seconds;
   platform::closegraph();

@@ -4,7 +4,7 @@
 #include "platform/console/console.h"
 #include "platform/console/keyboard.h"
 #include "platform/graphics/graphics_library.h"
-#include "platform/runtime/crt.h"
+#include "platform/crt/crt.h"
 #include "platform/runtime/runtime.h"
 
 namespace land1 {

@@ -5,13 +5,13 @@
 #include "platform/console/keyboard.h"
 #include "platform/font/font8x8.h"
 #include "platform/machine/machine.h"
-#include "platform/runtime/crt.h"
-#include "platform/testing/testing.h"
+#include "platform/crt/crt.h"
+#include "platform/test_access/test_access.h"
 
 namespace {
 
 using namespace platform;
-using platform::testing::pixel;
+using platform::test_access::pixel;
 
 // Whether cell (column, row), counted from 0, shows the glyph of `byte` in the text colour.
 bool cell_shows(int column, int row, uint8_t byte) {
@@ -24,7 +24,7 @@ bool cell_shows(int column, int row, uint8_t byte) {
 }
 
 TEST(Console, WritesAtTheCursorWrapsAndBreaksLines) {
-  platform::testing::start_machine(0);
+  platform::test_access::start_machine(0);
   gotoxy(39, 2);
   put_text("abc\nd");
   EXPECT_TRUE(cell_shows(38, 1, 'a'));
@@ -35,14 +35,14 @@ TEST(Console, WritesAtTheCursorWrapsAndBreaksLines) {
   EXPECT_EQ(wherey(), 4);
   put_text("\x85");
   EXPECT_TRUE(cell_shows(1, 3, 0x85));
-  EXPECT_EQ(platform::testing::console_output(), "abc\nd\x85");
+  EXPECT_EQ(platform::test_access::console_output(), "abc\nd\x85");
   gotoxy(0, 5);  // off the screen: ignored
   gotoxy(41, 5);
   EXPECT_EQ(wherex(), 3);
 }
 
 TEST(Console, ScrollsAtTheBottom) {
-  platform::testing::start_machine(0);
+  platform::test_access::start_machine(0);
   gotoxy(1, 25);
   put_text("x\ny");
   EXPECT_TRUE(cell_shows(0, 23, 'x'));
@@ -51,8 +51,8 @@ TEST(Console, ScrollsAtTheBottom) {
 }
 
 TEST(Console, ReadIntUsesTheInputAndKeepsFailure) {
-  platform::testing::start_machine(0);
-  platform::testing::set_input("5 x 7\n");
+  platform::test_access::start_machine(0);
+  platform::test_access::set_input("5 x 7\n");
   int16_t a = 0, b = 3, c = 4;
   EXPECT_TRUE(read_int(a));
   EXPECT_FALSE(read_int(b));
@@ -63,7 +63,7 @@ TEST(Console, ReadIntUsesTheInputAndKeepsFailure) {
 }
 
 TEST(Keyboard, KeyScriptAndTheEscAtTheEnd) {
-  platform::testing::start_machine(0, {{3, 'q'}});
+  platform::test_access::start_machine(0, {{3, 'q'}});
   put_text(".");
   EXPECT_EQ(kbhit(), 0);
   put_text(".");
@@ -79,14 +79,14 @@ TEST(Keyboard, KeyScriptAndTheEscAtTheEnd) {
 }
 
 TEST(Keyboard, ScriptedKeyWaitsForItsPollEvenWhileTheProgramWaits) {
-  platform::testing::start_machine(0, {{4, 'a'}});
+  platform::test_access::start_machine(0, {{4, 'a'}});
   for (int poll = 1; poll <= 3; ++poll) EXPECT_EQ(kbhit(), 0) << "poll " << poll;
   EXPECT_EQ(kbhit(), 1);
   EXPECT_EQ(getch(), 'a');
 }
 
 TEST(Keyboard, ExtendedKeysComeAsZeroAndScanCode) {
-  platform::testing::start_machine(0);
+  platform::test_access::start_machine(0);
   push_extended_key(0x48);
   EXPECT_EQ(getch(), 0);
   EXPECT_EQ(getch(), 0x48);
@@ -99,7 +99,7 @@ TEST(Crt, RandFollowsTheStandardsExampleGenerator) {
   EXPECT_EQ(platform::rand(), 10113);
   platform::srand(1);
   EXPECT_EQ(platform::rand(), 16838);
-  platform::testing::fix_clock(1234);
+  platform::test_access::fix_clock(1234);
   EXPECT_EQ(platform::time(), 1234);
 }
 

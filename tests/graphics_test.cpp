@@ -2,18 +2,19 @@
 
 #include "platform/font/font8x8.h"
 #include "platform/graphics/graphics_library.h"
-#include "platform/graphics/graphics_state.h"
+#include "platform/graphics/graphics_queries.h"
+#include "platform/graphics/drawing.h"
 #include "platform/machine/vga_default_palette.h"
-#include "platform/testing/testing.h"
+#include "platform/test_access/test_access.h"
 
 namespace {
 
 using namespace platform;
-using platform::testing::pixel;
+using platform::test_access::pixel;
 
 class Graphics : public ::testing::Test {
  protected:
-  void SetUp() override { platform::testing::start_machine(0); }
+  void SetUp() override { platform::test_access::start_machine(0); }
 
   // The region (x0..x1, y0..y1) as text, '.' for colour 0 and '#' for `ink`, '?' otherwise.
   static std::string region(int x0, int y0, int x1, int y1, int ink) {
@@ -36,10 +37,10 @@ TEST_F(Graphics, StartsInMode0WithTheDefaultPaletteAndState) {
   EXPECT_EQ(vp.bottom, 199);
   EXPECT_EQ(vp.clip, 1);
   const auto vga = vga_default_palette();
-  EXPECT_EQ(dac[1][2], 42);   // blue
-  EXPECT_EQ(dac[6][1], 21);   // brown
-  EXPECT_EQ(dac[15][0], 63);  // white
-  EXPECT_EQ(dac[31][0], 63);  // last grey
+  EXPECT_EQ(machine.dac[1][2], 42);   // blue
+  EXPECT_EQ(machine.dac[6][1], 21);   // brown
+  EXPECT_EQ(machine.dac[15][0], 63);  // white
+  EXPECT_EQ(machine.dac[31][0], 63);  // last grey
   EXPECT_EQ(vga[32], (std::array<uint8_t, 3>{0, 0, 63}));
   EXPECT_EQ(vga[40], (std::array<uint8_t, 3>{63, 0, 0}));
   EXPECT_EQ(vga[56], (std::array<uint8_t, 3>{31, 31, 63}));
@@ -49,7 +50,7 @@ TEST_F(Graphics, StartsInMode0WithTheDefaultPaletteAndState) {
 }
 
 TEST_F(Graphics, Mode2Is640By480) {
-  platform::testing::start_machine(2);
+  platform::test_access::start_machine(2);
   EXPECT_EQ(max_x(), 639);
   EXPECT_EQ(max_y(), 479);
   putpixel(639, 479, 7);
@@ -156,7 +157,7 @@ TEST_F(Graphics, PiesliceIsAFullDiscOfTheRadius) {
             "...###...\n"
             ".........\n");
   EXPECT_EQ(pixel(20, 20), 2);
-  platform::testing::start_machine(2);
+  platform::test_access::start_machine(2);
   pieslice(623, 467, 0, 360, 12);
   int left = 640, right = 0, top = 480, bottom = 0;
   for (int y = 440; y < 480; ++y)
@@ -173,7 +174,7 @@ TEST_F(Graphics, PiesliceIsAFullDiscOfTheRadius) {
 TEST_F(Graphics, FloodfillStopsAtTheBorderColour) {
   setcolor(8);
   rectangle(2, 2, 8, 6);
-  platform::testing::set_pixel(5, 4, 3);  // another colour inside is filled over
+  platform::test_access::set_pixel(5, 4, 3);  // another colour inside is filled over
   setfillstyle(kSolidFill, 7);
   floodfill(4, 4, 8);
   EXPECT_EQ(region(1, 1, 9, 7, 7),
@@ -208,9 +209,9 @@ TEST_F(Graphics, OuttextxyPlacesGlyphsFromTheTopLeftCorner) {
 
 TEST_F(Graphics, SetrgbpaletteKeepsTheLow6Bits) {
   setrgbpalette(300, 64 + 5, 63, 255);
-  EXPECT_EQ(dac[44][0], 5);
-  EXPECT_EQ(dac[44][1], 63);
-  EXPECT_EQ(dac[44][2], 63);
+  EXPECT_EQ(machine.dac[44][0], 5);
+  EXPECT_EQ(machine.dac[44][1], 63);
+  EXPECT_EQ(machine.dac[44][2], 63);
 }
 
 TEST_F(Graphics, UnknownModeIsRefused) {

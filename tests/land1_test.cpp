@@ -7,8 +7,8 @@
 #include <set>
 
 #include "platform/machine/machine.h"
-#include "platform/runtime/crt.h"
-#include "platform/testing/testing.h"
+#include "platform/crt/crt.h"
+#include "platform/test_access/test_access.h"
 
 namespace {
 
@@ -20,12 +20,12 @@ struct Run {
 
 // Runs the magnets in-process on a fresh machine; returns the samples drawn.
 uint64_t run(Run r, unsigned seed = 1) {
-  platform::testing::start_machine(0);
+  platform::test_access::start_machine(0);
   platform::srand(seed);
   erase_land();
   num_m = r.magnets, mg = r.strength, time_m = r.time, min_h = r.distance;
   move_land();
-  return platform::activity.polls;
+  return platform::machine.activity.polls;
 }
 
 TEST(Land1, SampleColourFollowsTheHeight) {
@@ -75,8 +75,8 @@ TEST(Land1, ZeroStrengthReplotsTheFlatLandInColour30) {
   for (int kx = 0; kx < 45; ++kx)
     for (int ky = 0; ky < 45; ++ky) ASSERT_EQ(land[kx][ky], 0.0f);
   const punto2D corner = p.pro(punto(308, 308, 0));
-  EXPECT_EQ(platform::testing::pixel(int(corner.x), int(corner.y)), 30);
-  EXPECT_EQ(platform::testing::pixel(0, 199), 30);
+  EXPECT_EQ(platform::test_access::pixel(int(corner.x), int(corner.y)), 30);
+  EXPECT_EQ(platform::test_access::pixel(0, 199), 30);
 }
 
 TEST(Land1, MagnetsLevelFollowsTheMinimumDistance) {
@@ -96,7 +96,7 @@ TEST(Land1, MagnetsLevelFollowsTheMinimumDistance) {
 TEST(Land1, NoMagnetsDrawNothing) {
   EXPECT_EQ(run({0, 10, 5, 5}), 0u);
   EXPECT_EQ(run({-4, 10, 5, 5}), 0u);
-  for (int i = 0; i < 64000; ++i) ASSERT_EQ(platform::video_memory[i], 0);
+  for (int i = 0; i < 64000; ++i) ASSERT_EQ(platform::machine.video_memory[i], 0);
 }
 
 TEST(Land1, ZeroDistanceDividesByZeroAndTheRunGoesOn) {
@@ -111,10 +111,10 @@ TEST(Land1, ZeroDistanceDividesByZeroAndTheRunGoesOn) {
 }
 
 void run_until_key_at_poll_100() {
-  platform::testing::start_machine(0, {{100, 'x'}});
+  platform::test_access::start_machine(0, {{100, 'x'}});
   std::atexit([] {
     std::fprintf(stderr, "samples %llu\n",
-                 (unsigned long long)(platform::activity.draws - platform::activity.unpaced));
+                 (unsigned long long)(platform::machine.activity.draws - platform::machine.activity.unpaced));
   });
   num_m = 5, mg = 10, time_m = 5, min_h = 5;
   move_land();

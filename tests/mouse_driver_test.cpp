@@ -5,12 +5,12 @@
 #include <gtest/gtest.h>
 
 #include "platform/graphics/graphics_library.h"
-#include "platform/testing/testing.h"
+#include "platform/test_access/test_access.h"
 #include "tests/support/registers.h"
 
 namespace {
 
-namespace t = platform::testing;
+namespace t = platform::test_access;
 using land1_test::regs;
 using platform::Registers;
 
@@ -32,13 +32,12 @@ TEST(MouseDriver, ResetAnswersAndCentresInEitherMode) {
     EXPECT_EQ(int33(0x00), regs(0xFFFF, 3));
     EXPECT_EQ(int33(0x03), regs(0x03, 0, c.centre_x, c.centre_y));
     EXPECT_FALSE(platform::mouse_cursor_shown());
-    platform::mouse_moved_to_pixel(5000, 5000);  // kept inside the limits
+    platform::mouse_moved_to_pixel({5000, 5000});  // kept inside the limits
     EXPECT_EQ(int33(0x03), regs(0x03, 0, c.max_x, c.max_y));
-    int x = 0, y = 0;
-    platform::mouse_cursor_pixel(x, y);
-    EXPECT_EQ(x, c.pixel_x);
-    EXPECT_EQ(y, c.max_y);
-    platform::mouse_moved_to_pixel(100, 30);
+    const platform::Point p = platform::mouse_cursor_pixel();
+    EXPECT_EQ(p.x, c.pixel_x);
+    EXPECT_EQ(p.y, c.max_y);
+    platform::mouse_moved_to_pixel({100, 30});
     EXPECT_EQ(int33(0x03).cx, c.mode == 0 ? 200 : 100);
     EXPECT_EQ(int33(0x21), regs(0xFFFF, 3));  // the software reset centres too
     EXPECT_EQ(int33(0x03), regs(0x03, 0, c.centre_x, c.centre_y));
@@ -68,11 +67,9 @@ TEST(MouseDriver, PositionIsKeptInsideTheLimits) {
   EXPECT_EQ(int33(0x03), regs(0x03, 0, 20, 150));
   int33(0x07, 0, 100, 200);  // narrowing pulls the cursor in
   EXPECT_EQ(int33(0x03).cx, 100);
-  platform::mouse_moved_to_pixel(-40000, 0);
+  platform::mouse_moved_to_pixel({-40000, 0});
   EXPECT_EQ(int33(0x03), regs(0x03, 0, 100, 0));
-  int x = 0, y = 0;
-  platform::mouse_cursor_pixel(x, y);
-  EXPECT_EQ(x, 50);
+  EXPECT_EQ(platform::mouse_cursor_pixel().x, 50);
 }
 
 TEST(MouseDriver, PressAndReleaseDataCountPerButtonAndFunction) {
@@ -116,7 +113,7 @@ TEST(MouseDriver, StartingGraphicsGivesTheNewScreensLimits) {
   int33(0x08, 0, 0, 50);
   int driver = 10, mode = 2;
   platform::initgraph(&driver, &mode, "");
-  platform::mouse_moved_to_pixel(639, 479);
+  platform::mouse_moved_to_pixel({639, 479});
   EXPECT_EQ(int33(0x03), regs(0x03, 0, 639, 479));
 }
 

@@ -7,12 +7,12 @@
 
 #include <vector>
 
-#include "platform/testing/testing.h"
+#include "platform/test_access/test_access.h"
 #include "tests/support/registers.h"
 
 namespace {
 
-namespace t = platform::testing;
+namespace t = platform::test_access;
 using land1_test::regs;
 using platform::Registers;
 

@@ -8,8 +8,9 @@
 
 #include "graph/graph.h"
 #include "platform/graphics/graphics_library.h"
+#include "platform/graphics/graphics_queries.h"
 #include "platform/machine/machine.h"
-#include "platform/testing/testing.h"
+#include "platform/test_access/test_access.h"
 
 namespace {
 
@@ -18,7 +19,7 @@ namespace fs = std::filesystem;
 class Palette : public ::testing::Test {
  protected:
   void SetUp() override {
-    platform::testing::start_machine(0);
+    platform::test_access::start_machine(0);
     dir = fs::temp_directory_path() / ("land1_palette_" + std::to_string(::getpid()));
     fs::create_directories(dir);
   }
@@ -88,7 +89,7 @@ TEST_F(Palette, SetAndGetRoundTripThroughTheColourRegisters) {
   char p[768], back[768];
   for (int i = 0; i < 768; ++i) p[i] = char((i * 13) % 64);
   set_palette(p);
-  EXPECT_EQ(platform::dac[1][0], 39);
+  EXPECT_EQ(platform::machine.dac[1][0], 39);
   get_palette(back);
   EXPECT_EQ(std::string(p, 768), std::string(back, 768));
 }
@@ -98,7 +99,7 @@ TEST_F(Palette, GeneratedPaletteKeepsTheEarlierRampAtSharedIndices) {
   grafica_palette();
   using Rgb = std::array<int, 3>;
   auto at = [](int i) {
-    return Rgb{platform::dac[i][0], platform::dac[i][1], platform::dac[i][2]};
+    return Rgb{platform::machine.dac[i][0], platform::machine.dac[i][1], platform::machine.dac[i][2]};
   };
   EXPECT_EQ(at(0), (Rgb{0, 0, 0}));
   EXPECT_EQ(at(10), (Rgb{20, 20, 20}));
@@ -113,7 +114,7 @@ TEST_F(Palette, GeneratedPaletteKeepsTheEarlierRampAtSharedIndices) {
 }
 
 TEST_F(Palette, GraficaStartsMode0) {
-  platform::testing::start_machine(-1);
+  platform::test_access::start_machine(-1);
   EXPECT_EQ(detectSVGA256(), 0);
   grafica();
   EXPECT_EQ(platform::max_x(), 319);

@@ -8,14 +8,15 @@
 
 #include "platform/bios/registers.h"
 #include "platform/graphics/graphics_library.h"
-#include "platform/graphics/graphics_state.h"
+#include "platform/graphics/graphics_queries.h"
+#include "platform/graphics/drawing.h"
 #include "platform/mouse_driver/mouse_driver.h"
-#include "platform/testing/testing.h"
+#include "platform/test_access/test_access.h"
 #include "pro/pro.h"
 
 namespace {
 
-namespace t = platform::testing;
+namespace t = platform::test_access;
 using platform::graphics_state;
 
 constexpr int16_t kInk = 44;

@@ -3,18 +3,19 @@
 #include <vector>
 
 #include "platform/graphics/graphics_library.h"
-#include "platform/graphics/graphics_state.h"
+#include "platform/graphics/graphics_queries.h"
+#include "platform/graphics/drawing.h"
 #include "platform/machine/machine.h"
-#include "platform/testing/testing.h"
+#include "platform/test_access/test_access.h"
 #include "pro/pro.h"
 
 namespace {
 
-using platform::testing::pixel;
+using platform::test_access::pixel;
 
 class Projection : public ::testing::Test {
  protected:
-  void SetUp() override { platform::testing::start_machine(0); }
+  void SetUp() override { platform::test_access::start_machine(0); }
   prospettiva p{0, 0, 319, 199};
 };
 
@@ -68,9 +69,9 @@ TEST_F(Projection, PixelAddressWrapsIn16Bits) {
   for (const Case& c : {Case{320, 0, 320}, Case{-1, 0, 65535}, Case{0, 200, 64000},
                         Case{0, 205, 64}, Case{319, 199, 63999}, Case{0, -1, 65216}}) {
     asm_putpixel(c.x, c.y, 77);
-    EXPECT_EQ(platform::video_memory[c.offset], 77) << c.x << "," << c.y;
+    EXPECT_EQ(platform::machine.video_memory[c.offset], 77) << c.x << "," << c.y;
     EXPECT_EQ(asm_getpixel(c.x, c.y), 77);
-    platform::video_memory[c.offset] = 0;
+    platform::machine.video_memory[c.offset] = 0;
   }
   asm_putpixel(5, 5, 200);
   EXPECT_EQ(asm_getpixel(5, 5), 200) << "widened without sign";
@@ -80,10 +81,10 @@ TEST_F(Projection, AsmShowWritesTheOwnColourUnclipped) {
   punto P = at(308, 0, -50, 300);
   P.punto2D::color = 9;
   p.asm_show(P);
-  EXPECT_EQ(platform::video_memory[14452], 44) << "column 52 of row 45, colour 300 & 255";
-  const std::vector<uint8_t> before(platform::video_memory, platform::video_memory + 65536);
+  EXPECT_EQ(platform::machine.video_memory[14452], 44) << "column 52 of row 45, colour 300 & 255";
+  const std::vector<uint8_t> before(platform::machine.video_memory, platform::machine.video_memory + 65536);
   p.show(P);
-  EXPECT_EQ(std::vector<uint8_t>(platform::video_memory, platform::video_memory + 65536), before)
+  EXPECT_EQ(std::vector<uint8_t>(platform::machine.video_memory, platform::machine.video_memory + 65536), before)
       << "show clips it away";
 }
 

@@ -7,18 +7,18 @@
 #include <filesystem>
 
 #include "platform/machine/machine.h"
-#include "platform/testing/testing.h"
+#include "platform/test_access/test_access.h"
 
 namespace {
 
 TEST(Screenshot, PalettePngWithVideoBytesColourRegistersAndAspect) {
-  platform::testing::start_machine(0);
-  platform::testing::set_pixel(3, 2, 200);
+  platform::test_access::start_machine(0);
+  platform::test_access::set_pixel(3, 2, 200);
   platform::set_dac(200, 63, 1, 32);
   const std::string path =
       (std::filesystem::temp_directory_path() / "land1_shot_test.png").string();
   std::string error;
-  ASSERT_TRUE(platform::write_png(path, platform::capture_picture(320, 200), error)) << error;
+  ASSERT_TRUE(platform::write_png(path, platform::capture_picture(), error)) << error;
   platform::Picture back;
   ASSERT_TRUE(platform::read_png(path, back, error)) << error;
   EXPECT_EQ(back.width, 320);
@@ -43,10 +43,10 @@ TEST(Screenshot, PalettePngWithVideoBytesColourRegistersAndAspect) {
 }
 
 TEST(Screenshot, UnwritablePathIsReported) {
-  platform::testing::start_machine(0);
+  platform::test_access::start_machine(0);
   std::string error;
   EXPECT_FALSE(
-      platform::write_png("/nonexistent-dir/x.png", platform::capture_picture(320, 200), error));
+      platform::write_png("/nonexistent-dir/x.png", platform::capture_picture(), error));
   EXPECT_FALSE(error.empty());
 }
 

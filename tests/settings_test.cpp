@@ -7,16 +7,18 @@
 namespace {
 
 platform::ParsedSettings parse(std::map<std::string, std::string> env) {
-  return platform::parse_settings([&](const char* n) -> const char* {
-    auto it = env.find(n);
-    return it == env.end() ? nullptr : it->second.c_str();
-  });
+  return platform::parse_settings(
+      [&](const char* n) -> const char* {
+        auto it = env.find(n);
+        return it == env.end() ? nullptr : it->second.c_str();
+      },
+      {"window", "terminal", "headless"});
 }
 
 TEST(Settings, DefaultsWhenNothingIsSet) {
   const auto r = parse({});
   EXPECT_EQ(r.error, "");
-  EXPECT_EQ(r.settings.video, platform::Video::automatic);
+  EXPECT_EQ(r.settings.video, "");
   EXPECT_FALSE(r.settings.speed_given);
   EXPECT_FALSE(r.settings.clock);
 }
@@ -30,7 +32,7 @@ TEST(Settings, ReadsEveryVariable) {
                         {"LAND1_SCALE", "3"}});
   ASSERT_EQ(r.error, "");
   const auto& s = r.settings;
-  EXPECT_EQ(s.video, platform::Video::headless);
+  EXPECT_EQ(s.video, "headless");
   EXPECT_EQ(s.speed, 20000u);
   EXPECT_EQ(s.clock, 1000);
   ASSERT_EQ(s.keys.size(), 6u);

@@ -4,15 +4,15 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/testing/testing.h"
+#include "platform/test_access/test_access.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
-using platform::testing::speaker_log;
+using platform::test_access::speaker_log;
 
 TEST(Speaker, LogsEveryToneAndSilenceWithItsTime) {
-  platform::testing::start_machine(-1);
+  platform::test_access::start_machine(-1);
   EXPECT_TRUE(speaker_log().empty());
   const auto before = Clock::now();
   platform::sound(440);
@@ -27,12 +27,12 @@ TEST(Speaker, LogsEveryToneAndSilenceWithItsTime) {
     EXPECT_LE(before, speaker_log()[i].at);
     EXPECT_LE(speaker_log()[i].at, after);
   }
-  platform::testing::start_machine(-1);
+  platform::test_access::start_machine(-1);
   EXPECT_TRUE(speaker_log().empty()) << "a fresh machine starts with a fresh log";
 }
 
 TEST(Speaker, LogKeepsTheFirstChangesWithinItsBound) {
-  platform::testing::start_machine(-1);
+  platform::test_access::start_machine(-1);
   for (unsigned hz = 1; hz <= 70000; ++hz) platform::sound(hz);
   ASSERT_EQ(speaker_log().size(), 65536u);
   EXPECT_EQ(speaker_log().front().hz, 1u);
@@ -40,7 +40,7 @@ TEST(Speaker, LogKeepsTheFirstChangesWithinItsBound) {
 }
 
 TEST(Speaker, DelayWaitsAtLeastItsMilliseconds) {
-  platform::testing::start_machine(0);
+  platform::test_access::start_machine(0);
   for (unsigned ms : {0u, 1u, 25u}) {
     const auto start = Clock::now();
     platform::delay(ms);

@@ -58,16 +58,10 @@ TEST(CellLayout, PictureIsTheLargest4To3RectangleCentred) {
 
 TEST(CellLayout, CellMiddleMapsToThePixelUnderIt) {
   const CellLayout l = fit_picture(100, 30);  // picture 80 x 60 at x0 = 10: 4 x 3.33 pixels
-  int x = -1, y = -1;
-  cell_to_pixel(l, 320, 200, 10, 0, x, y);
-  EXPECT_EQ(x, 2);
-  EXPECT_EQ(y, 3);
-  cell_to_pixel(l, 320, 200, 89, 29, x, y);
-  EXPECT_EQ(x, 318);
-  EXPECT_EQ(y, 196);
-  cell_to_pixel(l, 320, 200, 0, 99, x, y);  // outside: clamped to the picture
-  EXPECT_EQ(x, 0);
-  EXPECT_EQ(y, 199);
+  EXPECT_EQ(cell_to_pixel(l, {320, 200}, 10, 0), (platform::Point{2, 3}));
+  EXPECT_EQ(cell_to_pixel(l, {320, 200}, 89, 29), (platform::Point{318, 196}));
+  // Outside: clamped to the picture.
+  EXPECT_EQ(cell_to_pixel(l, {320, 200}, 0, 99), (platform::Point{0, 199}));
 }
 
 TEST(CellRenderer, KnownPictureGivesKnownCells) {

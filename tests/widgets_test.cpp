@@ -8,12 +8,13 @@
 #include "graph/graph.h"
 #include "platform/font/font8x8.h"
 #include "platform/graphics/graphics_library.h"
+#include "platform/graphics/graphics_queries.h"
 #include "platform/machine/machine.h"
-#include "platform/testing/testing.h"
+#include "platform/test_access/test_access.h"
 
 namespace {
 
-using platform::testing::pixel;
+using platform::test_access::pixel;
 
 // The region (x0..x1, y0..y1) as text, one character per pixel through `legend` (pairs of
 // character and colour), '?' for a colour not in it.
@@ -49,9 +50,9 @@ void expect_state(int colour, int fill) {
 }
 
 TEST(Barra, BlackInsideThreeFramesRingByRing) {
-  platform::testing::start_machine(0);
+  platform::test_access::start_machine(0);
   for (int y = 5; y <= 25; ++y)
-    for (int x = 5; x <= 25; ++x) platform::testing::set_pixel(x, y, 99);
+    for (int x = 5; x <= 25; ++x) platform::test_access::set_pixel(x, y, 99);
   barra(10, 10, 20, 20);
   const int ring_colour[] = {10, 15, 20};
   for (int y = 5; y <= 25; ++y)
@@ -71,7 +72,7 @@ const std::string kButtonLegend = std::string(
     14);
 
 TEST(Tasto, StandardHeightButtonWithItsCornersAndNoTitle) {
-  platform::testing::start_machine(0);
+  platform::test_access::start_machine(0);
   tasto(2, 2, 11, 0, "");
   EXPECT_EQ(region(0, 0, 13, 18, kButtonLegend),
             "..............\n"
@@ -103,7 +104,7 @@ TEST(Tasto, StandardHeightButtonWithItsCornersAndNoTitle) {
 }
 
 TEST(Tasto, TitleStartsAtFourFourAndRunsPastTheEdge) {
-  platform::testing::start_machine(2);
+  platform::test_access::start_machine(2);
   const char* title = "Ok, avanti";
   tasto(100, 50, 140, 70, title);
   EXPECT_EQ(pixel(100, 70), 60) << "an explicit bottom is kept";
@@ -124,7 +125,7 @@ TEST(Tasto, TitleStartsAtFourFourAndRunsPastTheEdge) {
 }
 
 TEST(Sibrot, StandardPointPutsTheBadgeInTheLowerRightCorner) {
-  platform::testing::start_machine(2);
+  platform::test_access::start_machine(2);
   sibrot(0, 0);
   // '#' 8, 'o' 7, '.' 0: the disc centred (623, 467), columns 611-635, rows 455-479.
   EXPECT_EQ(region(609, 453, 639, 479, std::string("#\x08o\x07.\0", 6)),
@@ -160,17 +161,17 @@ TEST(Sibrot, StandardPointPutsTheBadgeInTheLowerRightCorner) {
 }
 
 TEST(Sibrot, OffScreenBadgeWritesNothing) {
-  platform::testing::start_machine(2);
+  platform::test_access::start_machine(2);
   // Centred at (-17, 22): every pixel lies left of the screen. Nothing may wrap into the
   // row above or land outside video memory.
   sibrot(0, 5);
   EXPECT_EQ(drawn_outside(0, 0, -1, -1), 0);
   expect_state(8, 7);
   // In the small mode the same badge must not run into the bytes past the screen either.
-  platform::testing::start_machine(0);
+  platform::test_access::start_machine(0);
   sibrot(0, 5);
   for (std::size_t i = 0; i < platform::kVideoMemoryBytes; ++i)
-    ASSERT_EQ(platform::video_memory[i], 0) << i;
+    ASSERT_EQ(platform::machine.video_memory[i], 0) << i;
 }
 
 TEST(LungString, CountsUpToTheTerminator) {
@@ -182,10 +183,10 @@ TEST(LungString, CountsUpToTheTerminator) {
 }
 
 TEST(Beep, ThousandHertzForAHundredMillisecondsThenSilence) {
-  platform::testing::start_machine(0);
+  platform::test_access::start_machine(0);
   beep();
   const auto returned = std::chrono::steady_clock::now();
-  const auto& log = platform::testing::speaker_log();
+  const auto& log = platform::test_access::speaker_log();
   ASSERT_EQ(log.size(), 2u);
   EXPECT_EQ(log[0].hz, 1000u);
   EXPECT_EQ(log[1].hz, 0u);

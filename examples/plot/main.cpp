@@ -7,6 +7,7 @@
 #include "mouse/mouse.h"
 #include "platform/console/keyboard.h"
 #include "platform/graphics/graphics_library.h"
+#include "platform/graphics/graphics_queries.h"
 #include "platform/runtime/runtime.h"
 #include "pro/pro.h"
 

@@ -11,9 +11,9 @@ void video_bios(Registers& r) {
       set_dac(index, Registers::high(r.dx), Registers::high(r.cx), Registers::low(r.cx));
       break;
     case 0x1015:
-      Registers::set_high(r.dx, dac[index][0]);
-      Registers::set_high(r.cx, dac[index][1]);
-      Registers::set_low(r.cx, dac[index][2]);
+      Registers::set_high(r.dx, machine.dac[index][0]);
+      Registers::set_high(r.cx, machine.dac[index][1]);
+      Registers::set_low(r.cx, machine.dac[index][2]);
       break;
     default:
       break;

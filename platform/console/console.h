@@ -3,7 +3,6 @@
 // teletype, integers read from standard input or typed on the display's keyboard.
 
 #include <cstdint>
-#include <string>
 #include <string_view>
 
 namespace platform {
@@ -30,13 +29,5 @@ bool read_int(int16_t& value);
 
 // Writes pending output to standard output.
 void flush_output();
-
-namespace testing_hooks {
-// Collects console text for tests; `capture` false stops and clears it.
-void capture_console(bool capture);
-const std::string& console_text();
-// Integer input comes from `input` (then end of input) instead of the real sources.
-void set_console_input(std::string input);
-}  // namespace testing_hooks
 
 }  // namespace platform

@@ -1,23 +1,12 @@
 #include "platform/console/keyboard.h"
 
-#include <deque>
-
-#include "platform/display/display.h"
-#include "platform/runtime/runtime.h"
+#include "platform/machine/host.h"
 
 namespace platform {
-namespace {
-
-std::deque<uint8_t>& queue() {
-  static std::deque<uint8_t> q;
-  return q;
-}
-
-}  // namespace
 
 void push_key(uint8_t byte) {
-  queue().push_back(byte);
-  activity.poll_service_at = 0;  // the next poll must see it
+  machine.keys.push_back(byte);
+  machine.activity.poll_service_at = 0;  // the next poll must see it
 }
 
 void push_extended_key(uint8_t scan_code) {
@@ -25,31 +14,27 @@ void push_extended_key(uint8_t scan_code) {
   push_key(scan_code);
 }
 
-bool key_waiting() { return !queue().empty(); }
-
-void clear_keys() { queue().clear(); }
+void clear_keys() { machine.keys.clear(); }
 
 int kbhit_slow() {
-  const bool idle = activity.draws == activity.draws_at_poll;
-  activity.draws_at_poll = activity.draws;
-  check_signals();
-  Display& d = display();
-  if (queue().empty()) {
-    d.on_poll(activity.polls, idle);
-    if (queue().empty() && idle) d.wait_for_input(5);  // waiting costs no CPU
-  }
-  activity.poll_service_at = queue().empty() ? d.next_poll_event() : 0;
-  return !queue().empty();
+  Activity& a = machine.activity;
+  const bool idle = a.draws == a.draws_at_poll;
+  a.draws_at_poll = a.draws;
+  Host& h = host();
+  h.check_signals();
+  if (machine.keys.empty()) h.keyboard_poll(a.polls, idle);
+  a.poll_service_at = machine.keys.empty() ? h.next_poll_event() : 0;
+  return !machine.keys.empty();
 }
 
 int getch() {
-  while (queue().empty()) {
-    check_signals();
-    display().on_starved();
+  while (machine.keys.empty()) {
+    host().check_signals();
+    host().key_starved();
   }
-  const uint8_t k = queue().front();
-  queue().pop_front();
-  if (queue().empty()) activity.poll_service_at = display().next_poll_event();
+  const uint8_t k = machine.keys.front();
+  machine.keys.pop_front();
+  if (machine.keys.empty()) machine.activity.poll_service_at = host().next_poll_event();
   return k;
 }
 

@@ -5,7 +5,7 @@
 
 #include "platform/console/console.h"
 #include "platform/font/font8x8.h"
-#include "platform/graphics/graphics_state.h"
+#include "platform/machine/machine.h"
 
 namespace platform {
 namespace {
@@ -15,32 +15,29 @@ void new_line() {
   c.column = 0;
   if (++c.row < text_rows()) return;
   c.row = text_rows() - 1;
-  const GraphicsState& g = graphics_state();
-  const std::size_t row_bytes = std::size_t(g.width) * 8;
-  const std::size_t screen = std::size_t(g.width) * std::size_t(text_rows()) * 8;
-  std::memmove(video_memory, video_memory + row_bytes, screen - row_bytes);
-  std::memset(video_memory + screen - row_bytes, 0, row_bytes);
+  const Surface s = machine.screen();
+  // The text rows move up by one cell row; the last one comes back blank.
+  uint8_t* first = s.row(0);
+  uint8_t* second = s.row(8);
+  uint8_t* last = s.row((text_rows() - 1) * 8);
+  uint8_t* end = s.row(text_rows() * 8);
+  std::memmove(first, second, std::size_t(end - second));
+  std::memset(last, 0, std::size_t(end - last));
   note_draw();
 }
 
 }  // namespace
 
-TextCursor& text_cursor() {
-  static TextCursor c;
-  return c;
-}
-
-int text_columns() { return graphics_state().width / 8; }
-int text_rows() { return graphics_state().height / 8; }
+int text_columns() { return machine.graphics.width / 8; }
+int text_rows() { return machine.graphics.height / 8; }
 
 void reset_text_cursor() { text_cursor() = {}; }
 
 void draw_cell(int column, int row, uint8_t byte) {
-  const GraphicsState& g = graphics_state();
+  const Surface s = machine.screen();
   const Glyph& glyph = font8x8[byte];
   for (int y = 0; y < 8; ++y) {
-    uint8_t* p =
-        video_memory + std::size_t(row * 8 + y) * std::size_t(g.width) + std::size_t(column) * 8;
+    uint8_t* p = &s.at({column * 8, row * 8 + y});
     for (int x = 0; x < 8; ++x) p[x] = ((glyph[std::size_t(y)] >> (7 - x)) & 1) ? kTextColor : 0;
   }
   note_draw();

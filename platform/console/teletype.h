@@ -3,13 +3,11 @@
 
 #include <cstdint>
 
+#include "platform/machine/machine.h"
+
 namespace platform {
 
-struct TextCursor {
-  int column = 0, row = 0;  // from 0
-};
-
-TextCursor& text_cursor();
+inline TextCursor& text_cursor() { return machine.text_cursor; }
 int text_columns();
 int text_rows();
 

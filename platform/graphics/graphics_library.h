@@ -1,9 +1,12 @@
 #pragma once
-// The graphics library: modes, viewport, colours and the drawing operations, on video
-// memory. Coordinates are viewport pixels unless said otherwise; drawing is clipped to the
-// viewport when its clip flag is set and always to the screen.
+// The graphics library as programs call it, under its historical names: modes, viewport,
+// colours and the drawing operations on video memory. Coordinates are viewport pixels unless
+// said otherwise; drawing is clipped to the viewport when its clip flag is set and always to
+// the screen. The platform's own queries are in graphics_queries.h.
 
 #include <cstdint>
+
+#include "platform/machine/graphics_state.h"
 
 namespace platform {
 
@@ -14,14 +17,6 @@ inline constexpr int kGraphicsInvalidMode = -10;
 inline constexpr int kGraphicsError = -11;
 inline constexpr int kEmptyFill = 0;
 inline constexpr int kSolidFill = 1;
-
-struct Viewport {
-  int left, top, right, bottom, clip;
-};
-
-struct FillSettings {
-  int pattern, color;
-};
 
 // Registers a driver of the given name with its detection function (which returns the mode
 // to use); returns the driver number that initgraph takes.
@@ -34,26 +29,16 @@ int installuserdriver(const char* name, int16_t (*detect)());
 // driver file would be looked for; the driver is built in.
 void initgraph(int* driver, int* mode, const char* path);
 void closegraph();
-// The result of the last operation that can fail, reset to kGraphicsOk by reading it.
-int graphics_result();
-int max_x();
-int max_y();
-int max_color();
 
 // Refused (state unchanged, graphics_result kGraphicsError) when negative, inverted or off-screen.
 void setviewport(int left, int top, int right, int bottom, int clip);
-void get_viewport(Viewport* vp);
 // Fills the viewport with colour 0 and moves the position to (0, 0).
 void clearviewport();
-void move_to(int x, int y);
-int current_x();
-int current_y();
 
 void setcolor(int color);
 int getcolor();
 // Pattern 0 fills with colour 0, every other pattern fills solid.
 void setfillstyle(int pattern, int color);
-void get_fill_settings(FillSettings* fill);
 
 // Both end points drawn.
 void line(int x1, int y1, int x2, int y2);
@@ -67,12 +52,9 @@ void pieslice(int x, int y, int start_angle, int end_angle, int radius);
 void floodfill(int x, int y, int border);
 // Text in the 8 x 8 font, its top-left corner at (x, y), in the current colour.
 void outtextxy(int x, int y, const char* text);
-int text_width(const char* text);
-int text_height(const char* text);
 
 // One pixel; the colour's low 8 bits count.
 void putpixel(int x, int y, int color);
-unsigned get_pixel(int x, int y);
 
 // One colour register at once; levels keep their low 6 bits.
 void setrgbpalette(int index, int red, int green, int blue);

@@ -1,92 +1,83 @@
 #include <cstring>
-#include <string>
-#include <vector>
+#include <optional>
 
 #include "platform/console/console.h"
-#include "platform/graphics/graphics_state.h"
+#include "platform/graphics/drawing.h"
+#include "platform/graphics/graphics_queries.h"
+#include "platform/machine/host.h"
 #include "platform/machine/vga_default_palette.h"
 #include "platform/mouse_driver/mouse_driver.h"
-#include "platform/runtime/runtime.h"
 
 namespace platform {
 namespace {
 
-struct UserDriver {
-  std::string name;
-  int16_t (*detect)();
-};
-
-std::vector<UserDriver>& user_drivers() {
-  static std::vector<UserDriver> d;
-  return d;
-}
-
 constexpr int kFirstUserDriver = 10;
 
-bool mode_size(int mode, int& w, int& h) {
+std::optional<Size> mode_size(int mode) {
   switch (mode) {
     case 0:
-      w = 320, h = 200;
-      return true;
+      return Size{320, 200};
     case 2:
-      w = 640, h = 480;
-      return true;
+      return Size{640, 480};
     default:
-      return false;
+      return std::nullopt;
   }
 }
 
 }  // namespace
 
-GraphicsState& graphics_state() {
-  static GraphicsState s;
-  return s;
-}
-
 int installuserdriver(const char* name, int16_t (*detect)()) {
-  user_drivers().push_back({name ? name : "", detect});
-  return kFirstUserDriver + int(user_drivers().size()) - 1;
+  std::vector<UserDriver>& drivers = graphics_state().user_drivers;
+  drivers.push_back({name ? name : "", detect});
+  return kFirstUserDriver + int(drivers.size()) - 1;
 }
 
 void initgraph(int* driver, int* mode, const char* path) {
-  (void)path;        // the driver is built in; nothing is looked up on disk
-  (void)settings();  // an unusable setting ends the program before graphics start
+  (void)path;      // the driver is built in; nothing is looked up on disk
+  host().start();  // an unusable setting ends the program before graphics start
   GraphicsState& g = graphics_state();
   int d = driver ? *driver : kDetect;
   int m = mode ? *mode : 0;
   if (d == kDetect) {
     m = 0;
     d = kFirstUserDriver;
-    for (std::size_t i = 0; i < user_drivers().size(); ++i)
-      if (user_drivers()[i].detect) {
-        m = user_drivers()[i].detect();
+    for (std::size_t i = 0; i < g.user_drivers.size(); ++i)
+      if (g.user_drivers[i].detect) {
+        m = g.user_drivers[i].detect();
         d = kFirstUserDriver + int(i);
         break;
       }
   }
-  int w = 0, h = 0;
-  if (!mode_size(m, w, h)) {
+  const std::optional<Size> size = mode_size(m);
+  if (!size) {
     g.result = kGraphicsInvalidMode;
     if (driver) *driver = kGraphicsInvalidMode;
     return;
   }
-  if (graphics_active()) graphics_closed();
+  if (g.active) closegraph();
   if (driver) *driver = d;
   if (mode) *mode = m;
-  std::memset(video_memory, 0, sizeof video_memory);
+  std::memset(machine.video_memory, 0, sizeof machine.video_memory);
   const auto palette = vga_default_palette();
-  for (int i = 0; i < 256; ++i) std::memcpy(dac[i], palette[std::size_t(i)].data(), 3);
+  for (int i = 0; i < 256; ++i) std::memcpy(machine.dac[i], palette[std::size_t(i)].data(), 3);
+  std::vector<UserDriver> drivers = std::move(g.user_drivers);
   g = GraphicsState{};
-  g.width = w;
-  g.height = h;
-  g.viewport = {0, 0, w - 1, h - 1, 1};
+  g.user_drivers = std::move(drivers);
+  g.width = size->width;
+  g.height = size->height;
+  g.viewport = {0, 0, size->width - 1, size->height - 1, 1};
   reset_text_cursor();
-  mouse_video_mode_set(w, h);
+  mouse_video_mode_set(size->width, size->height);
   note_draw();
-  graphics_opened(w, h);
+  g.active = true;
+  host().graphics_opened(*size);
 }
 
-void closegraph() { graphics_closed(); }
+void closegraph() {
+  if (!graphics_state().active) return;
+  host().graphics_closed();
+  graphics_state().active = false;
+}
 
 int graphics_result() {
   GraphicsState& g = graphics_state();

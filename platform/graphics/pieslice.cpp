@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <numbers>
 
-#include "platform/graphics/graphics_state.h"
+#include "platform/graphics/drawing.h"
 
 namespace platform {
 namespace {
@@ -31,21 +31,22 @@ double normalized(int degrees) {
 
 void pieslice(int x, int y, int start_angle, int end_angle, int radius) {
   const GraphicsState& g = graphics_state();
-  const ClipRect clip = clip_rect();
+  const Surface screen = machine.screen();
+  const Rect clip = clip_rect();
   const long r = std::labs(long(radius));
   const Sector s{r * r + r, std::labs(long(end_angle) - start_angle) >= 360,
                  normalized(start_angle), normalized(end_angle)};
   const long cx = g.viewport.left + long(x), cy = g.viewport.top + long(y);
   const uint8_t fill = fill_color(), outline = uint8_t(g.color);
   for (long dy = -r; dy <= r; ++dy) {
-    if (cy + dy < clip.top || cy + dy > clip.bottom) continue;
-    const long from = std::max(-r, clip.left - cx), to = std::min(r, clip.right - cx);
+    if (cy + dy < clip.top() || cy + dy > clip.bottom()) continue;
+    const long from = std::max(-r, clip.left() - cx), to = std::min(r, clip.right() - cx);
     for (long dx = from; dx <= to; ++dx) {
       if (!s.contains(dx, dy)) continue;
       // The outline is the sector's own edge: its pixels that touch one outside it.
       const bool edge = !s.contains(dx + 1, dy) || !s.contains(dx - 1, dy) ||
                         !s.contains(dx, dy + 1) || !s.contains(dx, dy - 1);
-      plot(clip, int(cx + dx), int(cy + dy), edge ? outline : fill);
+      plot(screen, clip, {int(cx + dx), int(cy + dy)}, edge ? outline : fill);
     }
   }
   note_draw();

@@ -1,24 +1,26 @@
 #include <cstring>
 
 #include "platform/font/font8x8.h"
-#include "platform/graphics/graphics_state.h"
+#include "platform/graphics/drawing.h"
+#include "platform/graphics/graphics_queries.h"
 
 namespace platform {
 
 void outtextxy(int x, int y, const char* text) {
-  const GraphicsState& g = graphics_state();
-  const ClipRect clip = clip_rect();
-  const auto colour = uint8_t(g.color);
-  long left = g.viewport.left + long(x);
-  const long top = g.viewport.top + long(y);
+  const Surface screen = machine.screen();
+  const Rect clip = clip_rect();
+  const auto colour = uint8_t(graphics_state().color);
+  const Point o = viewport_origin();
+  long left = o.x + long(x);
+  const long top = o.y + long(y);
   for (const char* p = text; p && *p; ++p, left += 8) {
     const Glyph& glyph = font8x8[uint8_t(*p)];
     for (int row = 0; row < 8; ++row)
       for (int col = 0; col < 8; ++col)
         if ((glyph[std::size_t(row)] >> (7 - col)) & 1) {
           const long px = left + col, py = top + row;
-          if (px >= clip.left && px <= clip.right && py >= clip.top && py <= clip.bottom)
-            plot(clip, int(px), int(py), colour);
+          if (px >= clip.left() && px <= clip.right() && py >= clip.top() && py <= clip.bottom())
+            plot(screen, clip, {int(px), int(py)}, colour);
         }
   }
   note_draw();

@@ -1,14 +1,15 @@
 #include <algorithm>
 
-#include "platform/graphics/graphics_state.h"
+#include "platform/graphics/drawing.h"
+#include "platform/graphics/graphics_queries.h"
 
 namespace platform {
 
-ClipRect clip_rect() {
+Rect clip_rect() {
   const GraphicsState& g = graphics_state();
   if (g.viewport.clip)
-    return {g.viewport.left, g.viewport.top, g.viewport.right, g.viewport.bottom};
-  return {0, 0, g.width - 1, g.height - 1};
+    return Rect::from_corners(g.viewport.left, g.viewport.top, g.viewport.right, g.viewport.bottom);
+  return {{0, 0}, {g.width, g.height}};
 }
 
 uint8_t fill_color() {
@@ -34,9 +35,9 @@ void get_viewport(Viewport* vp) {
 void clearviewport() {
   GraphicsState& g = graphics_state();
   const Viewport& v = g.viewport;
+  const Surface s = machine.screen();
   for (int y = v.top; y <= v.bottom; ++y)
-    std::fill_n(video_memory + std::size_t(y) * std::size_t(g.width) + std::size_t(v.left),
-                v.right - v.left + 1, uint8_t(0));
+    std::fill_n(&s.at({v.left, y}), v.right - v.left + 1, uint8_t(0));
   g.x = g.y = 0;
   note_draw();
 }

@@ -1,13 +1,25 @@
 #pragma once
-// The emulated PC's video hardware: one byte array of video memory, the 256 colour
-// registers, and the activity counters through which every drawing path tells the rest of
-// the platform that the screen changed. The hot paths (a pixel store, a keyboard poll) are
-// inline and touch only these globals.
+// The emulated PC: video memory, colour registers, the activity counters, the graphics
+// state, the text cursor, the key queue, the mouse driver, the interrupt vectors, the random
+// state and the clock, all in one Machine. The hot paths (a pixel store, the draw counter)
+// are inline on it.
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/machine/cpu_registers.h"
+#include "platform/machine/frame_view.h"
+#include "platform/machine/graphics_state.h"
+#include "platform/machine/mouse_state.h"
+#include "platform/machine/surface.h"
 
 namespace platform {
+
+class IntegerReader;
 
 // Large enough for the biggest mode (640 x 480); the direct pixel window is its first 64 KiB.
 inline constexpr std::size_t kVideoMemoryBytes = 640 * 480;
@@ -29,32 +41,67 @@ struct Activity {
   uint64_t draws_at_poll = UINT64_MAX;
 };
 
-extern Activity activity;
-alignas(64) extern uint8_t video_memory[kVideoMemoryBytes];
-// Colour registers: red, green, blue levels 0-63.
-extern uint8_t dac[256][3];
+struct TextCursor {
+  int column = 0, row = 0;  // from 0
+};
+
+struct ConsoleState {
+  std::shared_ptr<IntegerReader> reader;  // made at the first integer read
+  std::optional<bool> stdout_is_terminal;  // asked once
+  bool capture = false;                    // text collected instead of written (tests)
+  std::string captured;
+  std::optional<std::string> test_input;  // integer input instead of the real sources
+};
+
+struct Machine {
+  Activity activity;
+  alignas(64) uint8_t video_memory[kVideoMemoryBytes] = {};
+  uint8_t dac[256][3] = {};  // colour registers: red, green, blue levels 0-63
+  GraphicsState graphics;
+  TextCursor text_cursor;
+  std::deque<uint8_t> keys;  // code page 437 bytes waiting; 0 and a scan code for the others
+  MouseState mouse;
+  InterruptHandler vectors[256] = {};
+  bool vectors_loaded = false;  // the resident servers go in at the first interrupt
+  uint32_t random_next = 1;
+  std::optional<int64_t> clock;  // fixed seconds for time(); empty: the real clock
+  ConsoleState console;
+
+  // The current mode's pixels to draw into.
+  Surface screen() { return {video_memory, {graphics.width, graphics.height}}; }
+  // What the screen shows now (serial 0).
+  FrameView frame() const {
+    return {{graphics.width, graphics.height}, video_memory, dac, mouse.cursor(), 0};
+  }
+};
+
+// The one machine.
+extern Machine machine;
+
+// Switches the machine off and on: every part back in its start state.
+void reboot_machine();
 
 // Pacing, display presentation and signal checks; runs every few thousand draws or so.
 [[gnu::cold]] void service();
 
 // A single-pixel write happened.
 inline void note_pixel() {
-  if (++activity.draws >= activity.service_at) service();
+  if (++machine.activity.draws >= machine.activity.service_at) service();
 }
 
 // Some other change to the screen happened (not paced).
 inline void note_draw() {
-  ++activity.unpaced;
+  ++machine.activity.unpaced;
   note_pixel();
 }
 
 // Store one byte into the direct pixel window.
 inline void poke(uint16_t offset, uint8_t value) {
-  video_memory[offset] = value;
+  machine.video_memory[offset] = value;
   note_pixel();
 }
 
-inline uint8_t peek(uint16_t offset) { return video_memory[offset]; }
+inline uint8_t peek(uint16_t offset) { return machine.video_memory[offset]; }
 
 // Sets one colour register; levels keep their low 6 bits.
 void set_dac(uint8_t index, uint8_t red, uint8_t green, uint8_t blue);

@@ -2,34 +2,16 @@
 
 #include <algorithm>
 
+#include "platform/machine/machine.h"
+
 namespace platform {
 namespace {
 
-constexpr int kButtons = 3;
+using Driver = MouseState;
+using Button = MouseButton;
+constexpr int kButtons = kMouseButtons;
 
-struct Button {
-  bool down = false;
-  int16_t presses = 0, releases = 0;  // since the last 0005h / 0006h call for this button
-  int16_t press_x = 0, press_y = 0, release_x = 0, release_y = 0;
-};
-
-struct Driver {
-  int width = 320, height = 200;  // the mode's pixels
-  int16_t x = 0, y = 0;           // driver units: horizontal 0-639 in both modes
-  int16_t min_x = 0, max_x = 639, min_y = 0, max_y = 199;
-  int16_t hide = -1;  // the cursor shows at 0
-  Button buttons[kButtons];
-  bool log = false;
-  std::vector<testing_hooks::MouseCall> calls;
-};
-
-Driver& driver() {
-  static Driver d;
-  return d;
-}
-
-// Driver units per pixel horizontally: the 320-wide mode counts every pixel twice.
-int scale(const Driver& d) { return d.width < 640 ? 2 : 1; }
+Driver& driver() { return machine.mouse; }
 
 int16_t clamp16(long v, int16_t lo, int16_t hi) { return int16_t(std::clamp<long>(v, lo, hi)); }
 
@@ -40,7 +22,7 @@ void keep_inside_limits(Driver& d) {
 
 void set_full_screen_limits(Driver& d) {
   d.min_x = 0;
-  d.max_x = int16_t(d.width * scale(d) - 1);
+  d.max_x = int16_t(d.width * d.scale() - 1);
   d.min_y = 0;
   d.max_y = int16_t(d.height - 1);
 }
@@ -144,10 +126,10 @@ void mouse_video_mode_set(int width, int height) {
   keep_inside_limits(d);
 }
 
-void mouse_moved_to_pixel(int x, int y) {
+void mouse_moved_to_pixel(Point pixel) {
   Driver& d = driver();
-  d.x = clamp16(long(x) * scale(d), d.min_x, d.max_x);
-  d.y = clamp16(y, d.min_y, d.max_y);
+  d.x = clamp16(long(pixel.x) * d.scale(), d.min_x, d.max_x);
+  d.y = clamp16(pixel.y, d.min_y, d.max_y);
 }
 
 void mouse_button_changed(int button, bool down) {
@@ -170,35 +152,6 @@ void mouse_button_changed(int button, bool down) {
 
 bool mouse_cursor_shown() { return driver().hide == 0; }
 
-void mouse_cursor_pixel(int& x, int& y) {
-  const Driver& d = driver();
-  const int s = scale(d);
-  x = d.x >= 0 ? d.x / s : -((-d.x + s - 1) / s);  // the pixel under a negative position too
-  y = d.y;
-}
-
-namespace testing_hooks {
-
-void reset_mouse_driver(bool log) {
-  Driver& d = driver();
-  d.width = 320;  // as at boot, until graphics start
-  d.height = 200;
-  for (Button& b : d.buttons) b = Button{};
-  reset(d);
-  d.log = log;
-  d.calls.clear();
-  set_interrupt_handler(0x33, mouse_interrupt);
-}
-
-const std::vector<MouseCall>& mouse_calls() { return driver().calls; }
-
-void clear_mouse_calls() { driver().calls.clear(); }
-
-void set_mouse_position(int16_t x, int16_t y) {
-  driver().x = x;
-  driver().y = y;
-}
-
-}  // namespace testing_hooks
+Point mouse_cursor_pixel() { return driver().pixel(); }
 
 }  // namespace platform

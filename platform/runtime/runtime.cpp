@@ -8,11 +8,17 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <thread>
 #include <vector>
 
-#include "platform/display/display.h"
+#include "platform/console/keyboard.h"
+#include "platform/machine/host.h"
 #include "platform/machine/machine.h"
+#include "platform/mouse_driver/mouse_driver.h"
+#include "platform/runtime/display_table.h"
+#include "platform/runtime/frame_schedule.h"
+#include "platform/runtime/key_script.h"
 #include "platform/screenshot/screenshot.h"
 
 namespace platform {
@@ -21,28 +27,13 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 std::atomic<int> pending_signal{0};
-
-struct Runtime {
-  Settings settings;
-  std::unique_ptr<Display> display;
-  bool graphics = false;
-  int width = 320, height = 200;
-  std::optional<Picture> closed_picture;  // the screen when graphics last closed
-  bool shut_down = false;
-  // Pacing: single-pixel writes `pixels_at` were due at `paced_at`.
-  uint64_t speed = 0;
-  uint64_t chunk = 8192;
-  uint64_t pixels_at = 0;
-  Clock::time_point paced_at{};
-};
-
-Runtime* rt = nullptr;
+std::span<const DisplayRow> table;
 
 void on_signal(int sig) {
   pending_signal.store(sig);
   // Both hot paths take their slow branch next time, where the signal is acted on.
-  activity.service_at = 0;
-  activity.poll_service_at = 0;
+  machine.activity.service_at = 0;
+  machine.activity.poll_service_at = 0;
 }
 
 void install_signal_handlers() {
@@ -54,135 +45,307 @@ void install_signal_handlers() {
   std::signal(SIGPIPE, SIG_IGN);
 }
 
-void shutdown() {
-  if (!rt || rt->shut_down) return;
-  rt->shut_down = true;
+std::vector<std::string> display_names() {
+  std::vector<std::string> names;
+  for (const DisplayRow& row : table) names.emplace_back(row.name);
+  return names;
+}
+
+// Ends the program before graphics start: one line, status 2.
+[[noreturn]] void refuse(const std::string& line) {
+  std::fprintf(stderr, "land1: %s\n", line.c_str());
+  std::_Exit(2);
+}
+
+class Runtime final : public Host, public InputSink {
+ public:
+  // Host
+  void start() override;
+  void service() override;
+  void keyboard_poll(uint64_t poll, bool idle) override;
+  uint64_t next_poll_event() override { return script_ ? script_->next_poll_event() : UINT64_MAX; }
+  void key_starved() override;
+  void graphics_opened(Size size) override;
+  void graphics_closed() override;
+  bool uses_standard_streams() override {
+    start();
+    return traits_.standard_streams;
+  }
+  void speaker(unsigned hz) override {
+    start();
+    speaker_->set(hz);
+  }
+  void delay(unsigned ms) override;
+  void check_signals() override;
+
+  // InputSink
+  void key(uint8_t byte) override { push_key(byte); }
+  void extended_key(uint8_t scan_code) override { push_extended_key(scan_code); }
+  void mouse_moved(Point pixel) override { mouse_moved_to_pixel(pixel); }
+  void mouse_button(int button, bool down) override { mouse_button_changed(button, down); }
+  void redraw() override { frames_.ask_redraw(); }
+  [[noreturn]] void quit() override { platform::exit(0); }
+
+  const Settings& current_settings() {
+    start();
+    return settings_;
+  }
+  uint64_t speed() {
+    start();
+    return speed_;
+  }
+  SpeakerOutput* speaker_output() const { return speaker_.get(); }
+  bool use(Settings settings);
+  void shutdown();
+
+ private:
+  void begin_process();
+  void configure();
+  void serve_display(Clock::time_point now);
+  void present_if_due(Clock::time_point now);
+  void wait_for_input(int ms);
+
+  bool started_ = false, process_ready_ = false, shut_down_ = false;
+  Settings settings_;
+  std::unique_ptr<Display> display_;
+  std::unique_ptr<SpeakerOutput> speaker_;
+  DisplayTraits traits_;
+  std::optional<KeyScript> script_;
+  FrameSchedule frames_;
+  Clock::time_point input_at_{};
+  bool graphics_ = false;
+  std::optional<Picture> closed_picture_;  // the screen when graphics last closed
+  // Pacing: single-pixel writes `pixels_at_` were due at `paced_at_`.
+  uint64_t speed_ = 0;
+  uint64_t chunk_ = 8192;
+  uint64_t pixels_at_ = 0;
+  Clock::time_point paced_at_{};
+};
+
+Runtime& runtime() {
+  static Runtime* r = new Runtime;  // lives as long as the process, through atexit
+  return *r;
+}
+
+void shutdown_at_exit() { runtime().shutdown(); }
+
+void Runtime::begin_process() {
+  if (process_ready_) return;
+  process_ready_ = true;
+  install_signal_handlers();
+  std::atexit(shutdown_at_exit);
+}
+
+void Runtime::start() {
+  if (started_) return;
+  started_ = true;
+  const std::vector<std::string> names = display_names();
+  const ParsedSettings parsed = parse_settings([](const char* n) { return std::getenv(n); }, names);
+  if (!parsed.error.empty()) refuse(parsed.error);
+  Settings s = parsed.settings;
+  const DisplayRow* chosen = nullptr;
+  if (s.video.empty()) {
+    for (const DisplayRow& row : table)
+      if (row.unavailable(true).empty()) {
+        chosen = &row;
+        break;
+      }
+    if (!chosen) refuse("LAND1_VIDEO: no display can be used here");
+  } else {
+    for (const DisplayRow& row : table)
+      if (s.video == row.name) chosen = &row;
+    const std::string why = chosen->unavailable(false);
+    if (!why.empty())
+      refuse("LAND1_VIDEO=" + s.video + ": " + why + "; LAND1_VIDEO accepts " +
+             spoken_list(names));
+  }
+  s.video = chosen->name;
+  settings_ = std::move(s);
+  display_ = chosen->create(settings_, *this);
+  speaker_ = chosen->speaker();
+  speed_ = chosen->paced ? 20000 : 0;
+  configure();
+  begin_process();
+}
+
+bool Runtime::use(Settings settings) {
+  const DisplayRow* row = nullptr;
+  for (const DisplayRow& r : table)
+    if (settings.video == r.name) row = &r;
+  if (!row || !row->unavailable(false).empty()) return false;
+  started_ = true;
+  if (display_) display_->shutdown();
+  settings_ = std::move(settings);
+  display_ = row->create(settings_, *this);
+  speaker_ = row->speaker();
+  speed_ = row->paced ? 20000 : 0;
+  graphics_ = false;
+  closed_picture_.reset();
+  shut_down_ = false;
+  configure();
+  begin_process();
+  return true;
+}
+
+void Runtime::configure() {
+  traits_ = display_->traits();
+  if (settings_.speed_given) speed_ = settings_.speed.value_or(0);
+  // Service often enough to pace smoothly (2 ms of pixels) and to present frames in time.
+  chunk_ = speed_ ? std::max<uint64_t>(1, speed_ / 500) : 4096;
+  pixels_at_ = 0;
+  paced_at_ = Clock::now();
+  frames_ = FrameSchedule(traits_.frame_interval);
+  script_.reset();
+  if (traits_.scripted_keys) script_.emplace(settings_.keys);
+  if (settings_.clock) machine.clock = settings_.clock;
+}
+
+void Runtime::shutdown() {
+  if (shut_down_) return;
+  shut_down_ = true;
   std::fflush(stdout);
   std::optional<Picture> picture =
-      rt->graphics ? std::optional(capture_picture(rt->width, rt->height)) : rt->closed_picture;
-  if (rt->display) {
-    if (rt->graphics) rt->display->close();
-    rt->display->shutdown();
+      graphics_ ? std::optional(capture_picture()) : closed_picture_;
+  if (display_) {
+    if (graphics_) display_->close();
+    display_->shutdown();
   }
-  if (picture && !rt->settings.screenshot.empty()) {
+  if (speaker_) speaker_->close();
+  if (picture && !settings_.screenshot.empty()) {
     std::string error;
-    if (!write_png(rt->settings.screenshot, *picture, error))
-      std::fprintf(stderr, "LAND1_SCREENSHOT: cannot write %s: %s\n",
-                   rt->settings.screenshot.c_str(), error.c_str());
+    if (!write_png(settings_.screenshot, *picture, error))
+      std::fprintf(stderr, "LAND1_SCREENSHOT: cannot write %s: %s\n", settings_.screenshot.c_str(),
+                   error.c_str());
   }
   std::fflush(stderr);
 }
 
-void configure_pacing(Runtime& r) {
-  const bool paced_display = r.settings.video != Video::headless;
-  r.speed = r.settings.speed_given ? r.settings.speed.value_or(0) : (paced_display ? 20000 : 0);
-  // Service often enough to pace smoothly (2 ms of pixels) and to present frames in time.
-  r.chunk = r.speed ? std::max<uint64_t>(1, r.speed / 500) : 4096;
-  r.pixels_at = 0;
-  r.paced_at = Clock::now();
-}
-
-Runtime& runtime() {
-  if (rt) return *rt;
-  rt = new Runtime;
-  const ParsedSettings parsed = parse_settings([](const char* n) { return std::getenv(n); });
-  if (!parsed.error.empty()) {
-    std::fprintf(stderr, "land1: %s\n", parsed.error.c_str());
-    std::_Exit(2);
-  }
-  rt->settings = parsed.settings;
-  if (rt->settings.video == Video::automatic) rt->settings.video = automatic_video();
-  rt->display = make_display(rt->settings.video, rt->settings);
-  if (!rt->display) {
-    const bool window = rt->settings.video == Video::window;
-#ifdef LAND1_HAVE_WINDOW
-    const char* why_window = "needs a desktop to open it on (DISPLAY or WAYLAND_DISPLAY)";
-#else
-    const char* why_window = "this build has no window display (SDL2 was not found)";
-#endif
-    std::fprintf(stderr,
-                 "land1: LAND1_VIDEO=%s: %s; LAND1_VIDEO accepts window, terminal or headless\n",
-                 window ? "window" : "terminal",
-                 window ? why_window : "needs a terminal on standard output");
-    std::_Exit(2);
-  }
-  configure_pacing(*rt);
-  install_signal_handlers();
-  std::atexit(shutdown);
-  return *rt;
-}
-
-}  // namespace
-
-const Settings& settings() { return runtime().settings; }
-
-Display& display() { return *runtime().display; }
-
-void exit(int status) { std::exit(status); }
-
-void check_signals() {
+void Runtime::check_signals() {
   const int sig = pending_signal.exchange(0);
   if (sig == 0) return;
   platform::exit(sig == SIGHUP ? 0 : 128 + sig);
 }
 
-void graphics_opened(int width, int height) {
-  Runtime& r = runtime();
-  r.graphics = true;
-  r.width = width;
-  r.height = height;
-  r.display->open(width, height);
+void Runtime::present_if_due(Clock::time_point now) {
+  if (!graphics_) return;
+  FrameView frame = machine.frame();
+  if (!frames_.due(now, machine.activity.draws, frame.cursor)) return;
+  frame.serial = frames_.shown(now, machine.activity.draws, frame.cursor);
+  display_->present(frame);
 }
 
-void graphics_closed() {
-  Runtime& r = runtime();
-  if (!r.graphics) return;
-  r.closed_picture = capture_picture(r.width, r.height);
-  r.graphics = false;
-  r.display->close();
+void Runtime::serve_display(Clock::time_point now) {
+  if (traits_.input_interval.count() > 0 && now - input_at_ >= traits_.input_interval) {
+    input_at_ = now;
+    display_->take_input(*this, std::chrono::milliseconds(0));
+  }
+  present_if_due(now);
 }
 
-bool graphics_active() { return rt && rt->graphics; }
-int screen_width() { return rt ? rt->width : 320; }
-int screen_height() { return rt ? rt->height : 200; }
-uint64_t pixels_per_second() { return runtime().speed; }
+void Runtime::wait_for_input(int ms) {
+  const auto wait = std::chrono::milliseconds(std::max(ms, 0));
+  auto now = Clock::now();
+  display_->take_input(*this, std::chrono::milliseconds(0));
+  present_if_due(now);
+  if (key_waiting()) return;
+  auto until = wait;
+  if (graphics_ && frames_.enabled() &&
+      frames_.changed(machine.activity.draws, machine.mouse.cursor())) {
+    // Wake up in time for the frame that is due.
+    const auto due = std::chrono::ceil<std::chrono::milliseconds>(frames_.next() - now);
+    until = std::clamp(due, std::chrono::milliseconds(0), wait);
+  }
+  display_->take_input(*this, until);
+  input_at_ = now = Clock::now();
+  present_if_due(now);
+}
 
-void service() {
+void Runtime::service() {
   check_signals();
-  Runtime& r = runtime();
-  if (r.speed) {
-    const uint64_t pixels = activity.draws - activity.unpaced;
+  start();
+  if (speed_) {
+    const Activity& a = machine.activity;
+    const uint64_t pixels = a.draws - a.unpaced;
     const auto now = Clock::now();
-    const double ahead = double(pixels - r.pixels_at) / double(r.speed);  // seconds
-    const auto due = r.paced_at + std::chrono::duration_cast<Clock::duration>(
-                                      std::chrono::duration<double>(std::min(ahead, 1.0)));
+    const double ahead = double(pixels - pixels_at_) / double(speed_);  // seconds
+    const auto due = paced_at_ + std::chrono::duration_cast<Clock::duration>(
+                                     std::chrono::duration<double>(std::min(ahead, 1.0)));
     if (ahead > 1.0 || due > now + std::chrono::milliseconds(50) ||
         due + std::chrono::milliseconds(50) < now) {
       // After a pause (the dialogue) or a jump, start pacing afresh instead of catching up.
-      r.pixels_at = pixels;
-      r.paced_at = now;
+      pixels_at_ = pixels;
+      paced_at_ = now;
     } else if (due > now) {
       std::this_thread::sleep_until(due);
     }
   }
-  r.display->service();
-  activity.service_at = activity.draws + r.chunk;
+  serve_display(Clock::now());
+  machine.activity.service_at = machine.activity.draws + chunk_;
 }
 
-namespace testing_hooks {
-void install(std::unique_ptr<Display> d, Settings s) {
-  if (!rt) {
-    rt = new Runtime;
-    install_signal_handlers();
-    std::atexit(shutdown);
-  }
-  rt->display = std::move(d);
-  rt->settings = std::move(s);
-  rt->graphics = false;
-  rt->closed_picture.reset();
-  rt->shut_down = false;
-  configure_pacing(*rt);
+void Runtime::keyboard_poll(uint64_t poll, bool idle) {
+  start();
+  if (script_)
+    script_->on_poll(poll, idle);
+  else
+    serve_display(Clock::now());
+  if (!key_waiting() && idle) wait_for_input(5);  // waiting costs no CPU
 }
-}  // namespace testing_hooks
+
+void Runtime::key_starved() {
+  start();
+  if (script_)
+    script_->on_starved();
+  else
+    wait_for_input(50);
+}
+
+void Runtime::graphics_opened(Size) {
+  start();
+  graphics_ = true;
+  FrameView first = machine.frame();
+  first.serial = frames_.shown(Clock::now(), machine.activity.draws, first.cursor);
+  display_->open(first);
+}
+
+void Runtime::graphics_closed() {
+  if (!graphics_) return;
+  closed_picture_ = capture_picture();
+  graphics_ = false;
+  display_->close();
+}
+
+void Runtime::delay(unsigned ms) {
+  start();
+  const auto end = Clock::now() + std::chrono::milliseconds(ms);
+  // In slices short enough for a frame to be presented and a signal acted on in time.
+  constexpr auto kSlice = std::chrono::milliseconds(10);
+  for (auto now = Clock::now(); now < end; now = Clock::now()) {
+    std::this_thread::sleep_until(std::min(end, now + kSlice));
+    check_signals();
+    serve_display(Clock::now());
+  }
+}
+
+}  // namespace
+
+void use_display_table(std::span<const DisplayRow> rows) {
+  table = rows;
+  set_host(&runtime());
+}
+
+const Settings& settings() { return runtime().current_settings(); }
+
+void exit(int status) { std::exit(status); }
+
+void check_signals() { runtime().check_signals(); }
+
+uint64_t pixels_per_second() { return runtime().speed(); }
+
+bool start_runtime(Settings settings) { return runtime().use(std::move(settings)); }
+
+void stop_runtime() { runtime().shutdown(); }
+
+SpeakerOutput* speaker_output() { return runtime().speaker_output(); }
 
 }  // namespace platform

@@ -61,19 +61,22 @@ std::string bad(const char* name, const char* value, const char* accepts) {
 
 }  // namespace
 
-ParsedSettings parse_settings(const Environment& getenv) {
+std::string spoken_list(const std::vector<std::string>& names) {
+  std::string out;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (i > 0) out += i + 1 == names.size() ? " or " : ", ";
+    out += names[i];
+  }
+  return out;
+}
+
+ParsedSettings parse_settings(const Environment& getenv, const std::vector<std::string>& displays) {
   ParsedSettings r;
   Settings& s = r.settings;
   if (const char* v = getenv("LAND1_VIDEO")) {
-    const std::string_view x = v;
-    if (x == "window")
-      s.video = Video::window;
-    else if (x == "terminal")
-      s.video = Video::terminal;
-    else if (x == "headless")
-      s.video = Video::headless;
-    else
-      return r.error = bad("LAND1_VIDEO", v, "window, terminal or headless"), r;
+    if (std::find(displays.begin(), displays.end(), v) == displays.end())
+      return r.error = bad("LAND1_VIDEO", v, spoken_list(displays).c_str()), r;
+    s.video = v;
   }
   if (const char* v = getenv("LAND1_SPEED")) {
     s.speed_given = true;

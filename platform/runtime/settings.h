@@ -9,8 +9,6 @@
 
 namespace platform {
 
-enum class Video { automatic, window, terminal, headless };
-
 // Key `key` is waiting just before keyboard poll number `poll` (counted from 1).
 struct ScriptedKey {
   uint64_t poll;
@@ -18,7 +16,7 @@ struct ScriptedKey {
 };
 
 struct Settings {
-  Video video = Video::automatic;
+  std::string video;  // the display's name; empty: the default choice
   // Single-pixel writes per second; empty means as fast as possible.
   std::optional<uint64_t> speed;
   bool speed_given = false;
@@ -35,6 +33,10 @@ struct ParsedSettings {
 
 using Environment = std::function<const char*(const char* name)>;
 
-ParsedSettings parse_settings(const Environment& getenv);
+// Reads every variable; LAND1_VIDEO must name one of `displays`.
+ParsedSettings parse_settings(const Environment& getenv, const std::vector<std::string>& displays);
+
+// "a, b or c".
+std::string spoken_list(const std::vector<std::string>& names);
 
 }  // namespace platform

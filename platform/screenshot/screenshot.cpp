@@ -22,15 +22,18 @@ struct File {
 
 }  // namespace
 
-Picture capture_picture(int width, int height) {
+Picture to_picture(const FrameView& frame) {
   Picture p;
-  p.width = width;
-  p.height = height;
-  p.pixels.assign(video_memory, video_memory + std::size_t(width) * std::size_t(height));
+  p.width = frame.size.width;
+  p.height = frame.size.height;
+  p.pixels.assign(frame.pixels,
+                  frame.pixels + std::size_t(p.width) * std::size_t(p.height));
   for (int i = 0; i < 256; ++i)
-    for (int c = 0; c < 3; ++c) p.palette[3 * i + c] = level_to_8bit(dac[i][c]);
+    for (int c = 0; c < 3; ++c) p.palette[3 * i + c] = level_to_8bit(frame.dac[i][c]);
   return p;
 }
+
+Picture capture_picture() { return to_picture(machine.frame()); }
 
 bool write_png(const std::string& path, const Picture& picture, std::string& error) {
   File file{std::fopen(path.c_str(), "wb")};

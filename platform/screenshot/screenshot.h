@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/machine/frame_view.h"
+
 namespace platform {
 
 struct Picture {
@@ -18,8 +20,11 @@ struct Picture {
 // 6-bit colour register level to 8 bits, so that 63 is full brightness.
 constexpr uint8_t level_to_8bit(uint8_t v) { return uint8_t((v << 2) | (v >> 4)); }
 
-// What the screen shows now, for a mode of the given size.
-Picture capture_picture(int width, int height);
+// The frame's pixels with its colour registers as the palette (the cursor is not drawn).
+Picture to_picture(const FrameView& frame);
+
+// What the machine's screen shows now.
+Picture capture_picture();
 
 // Writes `picture` as a PNG with its pixel aspect (5:6 for 320 x 200). On failure returns
 // false with a reason in `error`.

@@ -1,24 +1,15 @@
 #pragma once
 // The PC speaker and the millisecond delay.
 
-#include <chrono>
-
 namespace platform {
 
 // From now on the speaker sounds a square wave of `hz`, until nosound() or another
-// sound(); 0 is silence. The display plays it (or keeps it silent).
+// sound(); 0 is silence. The display's speaker output plays it (or keeps it silent).
 void sound(unsigned hz);
 void nosound();
 
 // Returns after `ms` milliseconds of the steady clock. Meanwhile the display stays served
 // and signals are heard, so a closed window or Ctrl+C still ends the program at once.
 void delay(unsigned ms);
-
-// One change of the speaker: the tone from `at` on, 0 for silence (the headless display
-// keeps a log of them for tests).
-struct SpeakerChange {
-  std::chrono::steady_clock::time_point at;
-  unsigned hz;
-};
 
 }  // namespace platform

@@ -7,11 +7,11 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/display/display.h"
+#include "platform/speaker/speaker.h"
 #include "platform/graphics/graphics_library.h"
 #include "platform/mouse_driver/mouse_driver.h"
 #include "platform/runtime/runtime.h"
-#include "platform/testing/testing.h"
+#include "platform/test_access/test_access.h"
 #include "tests/window/process.h"
 #include "tests/window/xvfb.h"
 
@@ -23,13 +23,10 @@ TEST(WindowMouse, PointerMovesTheDriverToThePixelUnderIt) {
   land1_test::Xvfb xvfb;
   ASSERT_TRUE(xvfb.running());
   ::setenv("DISPLAY", xvfb.display().c_str(), 1);
-  platform::testing::start_machine(-1);
   platform::Settings settings;
-  settings.video = platform::Video::window;
+  settings.video = "window";
   settings.scale = 2;  // 640 x 480: 2 window points per column, 2.4 per row
-  auto display = platform::make_display(platform::Video::window, settings);
-  ASSERT_TRUE(display);
-  platform::testing_hooks::install(std::move(display), settings);
+  ASSERT_TRUE(platform::test_access::start_machine_on(settings));
   int driver = platform::kDetect, mode = 0;
   platform::initgraph(&driver, &mode, "");
   const std::string window = land1_test::shell_output(
@@ -45,15 +42,17 @@ TEST(WindowMouse, PointerMovesTheDriverToThePixelUnderIt) {
     int x = -1, y = -1;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
     while (std::chrono::steady_clock::now() < deadline) {
-      platform::display().wait_for_input(10);
-      platform::mouse_cursor_pixel(x, y);
+      platform::delay(10);  // the display is served meanwhile
+      const platform::Point p = platform::mouse_cursor_pixel();
+      x = p.x;
+      y = p.y;
       if (x == c.x && y == c.y) break;
     }
     EXPECT_EQ(x, c.x) << "window point " << c.wx << "," << c.wy;
     EXPECT_EQ(y, c.y) << "window point " << c.wx << "," << c.wy;
   }
   platform::closegraph();
-  platform::display().shutdown();
+  platform::stop_runtime();
 }
 
 }  // namespace

@@ -15,17 +15,17 @@ using platform::Rect;
 using platform::Size;
 
 TEST(WindowGeometry, PictureIs4By3AndTheDefaultZoomFitsTheDesktop) {
-  EXPECT_EQ(platform::picture_size(320, 200).w, 320);
-  EXPECT_EQ(platform::picture_size(320, 200).h, 240);
-  EXPECT_EQ(platform::picture_size(640, 480).h, 480);
+  EXPECT_EQ(platform::window::picture_size({320, 200}).width, 320);
+  EXPECT_EQ(platform::window::picture_size({320, 200}).height, 240);
+  EXPECT_EQ(platform::window::picture_size({640, 480}).height, 480);
   struct Case {
     Size desktop;
     int zoom;
   } cases[] = {{{1024, 768}, 2}, {{1920, 1080}, 3}, {{2560, 1440}, 5}, {{3840, 2160}, 7},
                {{1366, 768}, 2}, {{640, 480}, 1},   {{100, 100}, 1},   {{0, 0}, 1}};
   for (const Case& c : cases)
-    EXPECT_EQ(platform::default_zoom({320, 240}, c.desktop), c.zoom)
-        << c.desktop.w << "x" << c.desktop.h;
+    EXPECT_EQ(platform::window::default_zoom({320, 240}, c.desktop), c.zoom)
+        << c.desktop.width << "x" << c.desktop.height;
 }
 
 TEST(WindowGeometry, PictureKeepsItsAspectCentredWithBlackBorders) {
@@ -33,24 +33,22 @@ TEST(WindowGeometry, PictureKeepsItsAspectCentredWithBlackBorders) {
     Size window;
     Rect rect;
   } cases[] = {
-      {{640, 480}, {0, 0, 640, 480}},        // a whole zoom fills the window exactly
-      {{1920, 1080}, {240, 0, 1440, 1080}},  // wide: borders left and right
-      {{800, 1000}, {0, 200, 800, 600}},     // tall: borders above and below
-      {{1000, 700}, {33, 0, 933, 700}},      // any size: as large as fits
-      {{1, 1}, {0, 0, 1, 1}},
-      {{0, 0}, {0, 0, 0, 0}},
+      {{640, 480}, {{0, 0}, {640, 480}}},        // a whole zoom fills the window exactly
+      {{1920, 1080}, {{240, 0}, {1440, 1080}}},  // wide: borders left and right
+      {{800, 1000}, {{0, 200}, {800, 600}}},     // tall: borders above and below
+      {{1000, 700}, {{33, 0}, {933, 700}}},      // any size: as large as fits
+      {{1, 1}, {{0, 0}, {1, 1}}},
+      {{0, 0}, {{0, 0}, {0, 0}}},
   };
   for (const Case& c : cases) {
-    const Rect r = platform::picture_rect({320, 240}, c.window);
-    EXPECT_EQ(r.x, c.rect.x) << c.window.w << "x" << c.window.h;
-    EXPECT_EQ(r.y, c.rect.y) << c.window.w << "x" << c.window.h;
-    EXPECT_EQ(r.w, c.rect.w) << c.window.w << "x" << c.window.h;
-    EXPECT_EQ(r.h, c.rect.h) << c.window.w << "x" << c.window.h;
+    const Rect r = platform::window::picture_rect({320, 240}, c.window);
+    EXPECT_EQ(r, c.rect) << c.window.width << "x" << c.window.height << ": " << r.origin.x << ","
+                         << r.origin.y << " " << r.size.width << "x" << r.size.height;
   }
 }
 
 TEST(WindowGeometry, WindowPointsMapBackToScreenPixels) {
-  const Rect r{240, 0, 1440, 1080};  // 320 x 200 shown at 4.5 x 5.4
+  const Rect r{{240, 0}, {1440, 1080}};  // 320 x 200 shown at 4.5 x 5.4
   struct Case {
     int x, y, px, py;
   } cases[] = {
@@ -60,10 +58,9 @@ TEST(WindowGeometry, WindowPointsMapBackToScreenPixels) {
       {-50, -50, 0, 0}, {100000, 100000, 319, 199},
   };
   for (const Case& c : cases) {
-    int px = -1, py = -1;
-    platform::window_point_to_pixel(r, {320, 200}, c.x, c.y, px, py);
-    EXPECT_EQ(px, c.px) << c.x << "," << c.y;
-    EXPECT_EQ(py, c.py) << c.x << "," << c.y;
+    const platform::Point p = platform::window::window_point_to_pixel(r, {320, 200}, {c.x, c.y});
+    EXPECT_EQ(p.x, c.px) << c.x << "," << c.y;
+    EXPECT_EQ(p.y, c.py) << c.x << "," << c.y;
   }
 }
 
@@ -75,7 +72,7 @@ TEST(WindowFrame, ColourRegistersAreScaledTo8BitsAndTheArrowOnlyTouchesTheFrame)
   uint8_t before[sizeof memory];
   std::memcpy(before, memory, sizeof memory);
   std::vector<uint32_t> frame;
-  platform::build_frame(memory, dac, 4, 3, frame);
+  platform::window::build_frame(memory, dac, 4, 3, frame);
   ASSERT_EQ(frame.size(), 12u);
   EXPECT_EQ(frame[0], 0xFF000000u);
   EXPECT_EQ(frame[1], 0xFFFFFFFFu);
@@ -84,13 +81,13 @@ TEST(WindowFrame, ColourRegistersAreScaledTo8BitsAndTheArrowOnlyTouchesTheFrame)
   EXPECT_EQ(frame[4], frame[3]);
 
   // The arrow, tip at its pixel, clipped at every edge; video memory stays as it was.
-  platform::draw_arrow(frame, 4, 3, 1, 0);
+  platform::window::draw_arrow(frame, 4, 3, 1, 0);
   EXPECT_EQ(frame[0 * 4 + 1], 0xFF000000u);  // the tip's outline
   EXPECT_EQ(frame[2 * 4 + 2], 0xFFFFFFFFu);  // its white inside
   EXPECT_EQ(frame[1 * 4 + 0], 0xFFBEFBFFu);  // left of the arrow: the picture
   EXPECT_EQ(frame[1 * 4 + 3], 0xFF044182u);  // right of its edge: the picture
   for (int x : {-100, -5, 3, 100})
-    for (int y : {-100, -5, 2, 100}) platform::draw_arrow(frame, 4, 3, x, y);
+    for (int y : {-100, -5, 2, 100}) platform::window::draw_arrow(frame, 4, 3, x, y);
   EXPECT_EQ(std::memcmp(memory, before, sizeof memory), 0);
 }
 
@@ -98,7 +95,7 @@ TEST(WindowFrame, ColourRegistersAreScaledTo8BitsAndTheArrowOnlyTouchesTheFrame)
 
 namespace {
 
-using platform::KeyAction;
+using platform::window::KeyAction;
 
 TEST(WindowKeys, KeysWithoutTextBecomeBytesScanCodesOrTheFullScreenHotKey) {
   struct Case {
@@ -124,17 +121,17 @@ TEST(WindowKeys, KeysWithoutTextBecomeBytesScanCodesOrTheFullScreenHotKey) {
       {SDLK_LSHIFT, KMOD_NONE, KeyAction::none, 0},
   };
   for (const Case& c : cases) {
-    const KeyAction a = platform::translate_key(c.key, c.mod);
+    const KeyAction a = platform::window::translate_key(c.key, c.mod);
     EXPECT_EQ(a.kind, c.kind) << SDL_GetKeyName(c.key);
     EXPECT_EQ(a.code, c.code) << SDL_GetKeyName(c.key);
   }
 }
 
 TEST(WindowKeys, TypedTextBecomesCodePage437Bytes) {
-  EXPECT_EQ(platform::text_to_cp437("5à\xC3\xA8éìòù"),
+  EXPECT_EQ(platform::window::text_to_cp437("5à\xC3\xA8éìòù"),
             (std::vector<uint8_t>{'5', 133, 138, 130, 141, 149, 151}));
   // Characters the code page lacks, control characters and broken UTF-8 are dropped.
-  EXPECT_EQ(platform::text_to_cp437("a€\x01\xC3(\xFF"
+  EXPECT_EQ(platform::window::text_to_cp437("a€\x01\xC3(\xFF"
                                     "b"),
             (std::vector<uint8_t>{'a', '(', 'b'}));
 }

@@ -126,8 +126,8 @@ int mismatches(const Rgb& window, const platform::Rect& rect, const platform::Pi
   int bad = 0;
   for (int y = 0; y < screen.height; ++y)
     for (int x = 0; x < screen.width; ++x) {
-      const int wx = rect.x + (2 * x + 1) * rect.w / (2 * screen.width);
-      const int wy = rect.y + (2 * y + 1) * rect.h / (2 * screen.height);
+      const int wx = rect.origin.x + (2 * x + 1) * rect.size.width / (2 * screen.width);
+      const int wy = rect.origin.y + (2 * y + 1) * rect.size.height / (2 * screen.height);
       const uint8_t* got =
           &window.bytes[(std::size_t(wy) * std::size_t(window.width) + std::size_t(wx)) * 3];
       const uint8_t* want =
@@ -171,7 +171,7 @@ TEST_F(WindowSession, WholeSessionTypedInTheWindowShowsWhatVideoMemoryHolds) {
   const Rgb resized = settled_picture(10);
   ASSERT_EQ(resized.width, 900);
   ASSERT_EQ(resized.height, 400);
-  const platform::Rect rect = platform::picture_rect({320, 240}, {900, 400});
+  const platform::Rect rect = platform::window::picture_rect({320, 240}, {900, 400});
 
   key("q");
   EXPECT_EQ(finish(10), 0);
@@ -181,8 +181,8 @@ TEST_F(WindowSession, WholeSessionTypedInTheWindowShowsWhatVideoMemoryHolds) {
   ASSERT_TRUE(platform::read_png(shot, screen, error)) << error;
   EXPECT_EQ(mismatches(done, {0, 0, 640, 480}, screen), 0);
   EXPECT_EQ(mismatches(resized, rect, screen), 0);
-  EXPECT_EQ(lit_pixels(resized, 0, rect.x), 0);
-  EXPECT_EQ(lit_pixels(resized, rect.x + rect.w), 0);
+  EXPECT_EQ(lit_pixels(resized, 0, rect.origin.x), 0);
+  EXPECT_EQ(lit_pixels(resized, rect.origin.x + rect.size.width), 0);
 }
 
 TEST_F(WindowSession, KeyDuringALongRunEndsItAtOnce) {

@@ -10,9 +10,9 @@
 #include <thread>
 
 #include "graph/beep.h"
-#include "platform/display/display.h"
+#include "platform/runtime/display.h"
 #include "platform/runtime/runtime.h"
-#include "platform/testing/testing.h"
+#include "platform/test_access/test_access.h"
 #include "tests/window/xvfb.h"
 
 namespace {
@@ -28,15 +28,12 @@ TEST(WindowSpeaker, BeepPlaysA1000HzSquareWaveFor100MsThenSilence) {
   ::setenv("DISPLAY", xvfb.display().c_str(), 1);
   ::setenv("SDL_AUDIODRIVER", "disk", 1);
   ::setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
-  platform::testing::start_machine(-1);
   platform::Settings settings;
-  settings.video = platform::Video::window;
-  auto display = platform::make_display(platform::Video::window, settings);
-  ASSERT_TRUE(display);
-  platform::testing_hooks::install(std::move(display), settings);
+  settings.video = "window";
+  ASSERT_TRUE(platform::test_access::start_machine_on(settings));
   beep();
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  platform::display().shutdown();  // the sound device closes: the file is complete
+  platform::stop_runtime();  // the sound device closes: the file is complete
 
   // Signed 16-bit mono samples at 44100 Hz.
   std::ifstream in(file, std::ios::binary);

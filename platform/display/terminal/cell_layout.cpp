@@ -30,20 +30,17 @@ CellLayout fit_picture(int cols, int rows, int cell_width, int cell_height) {
   return l;
 }
 
-void cell_to_pixel(const CellLayout& l, int pic_width, int pic_height, int col, int row, int& x,
-                   int& y) {
-  if (l.width <= 0 || l.height <= 0) {
-    x = y = 0;
-    return;
-  }
+Point cell_to_pixel(const CellLayout& l, Size picture, int col, int row) {
+  if (l.width <= 0 || l.height <= 0) return {0, 0};
+  const int pic_width = picture.width, pic_height = picture.height;
   // The middle of the cell in half-cell pixels, doubled to stay whole: (2 col + 1) / 2 across,
   // (2 row + 1) down.
   const int64_t mx = 2 * (int64_t(col) - l.x0) + 1;
   const int64_t my = 2 * int64_t(row) + 1 - l.y0;
   const int64_t px = mx * pic_width / (2 * int64_t(l.width));
   const int64_t py = my * pic_height / int64_t(l.height);
-  x = int(std::clamp<int64_t>(mx < 0 ? 0 : px, 0, pic_width - 1));
-  y = int(std::clamp<int64_t>(my < 0 ? 0 : py, 0, pic_height - 1));
+  return {int(std::clamp<int64_t>(mx < 0 ? 0 : px, 0, pic_width - 1)),
+          int(std::clamp<int64_t>(my < 0 ? 0 : py, 0, pic_height - 1))};
 }
 
 }  // namespace platform::terminal

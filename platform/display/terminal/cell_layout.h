@@ -3,6 +3,8 @@
 // its own grid (upper and lower half), so the grid is `cols` wide and 2 * `rows` high; the
 // picture takes a 4:3 rectangle of it, as large as fits, centred.
 
+#include "platform/machine/geometry.h"
+
 namespace platform::terminal {
 
 struct CellLayout {
@@ -16,9 +18,8 @@ struct CellLayout {
 // say). y0 is even, so the picture starts at the top of a cell row.
 CellLayout fit_picture(int cols, int rows, int cell_width = 1, int cell_height = 2);
 
-// The picture pixel (of a `pic_width` x `pic_height` mode) under the middle of cell
-// (col, row), both counted from 0; clamped to the picture.
-void cell_to_pixel(const CellLayout& layout, int pic_width, int pic_height, int col, int row,
-                   int& x, int& y);
+// The picture pixel (of a mode of `picture` size) under the middle of cell (col, row), both
+// counted from 0; clamped to the picture.
+Point cell_to_pixel(const CellLayout& layout, Size picture, int col, int row);
 
 }  // namespace platform::terminal

@@ -1,14 +1,20 @@
 #pragma once
+// The terminal display: the picture in colour character cells on the alternate screen of
+// the terminal on standard output, keys and mouse reports from the terminal (standard input,
+// or the process's terminal when that is redirected).
+
 #include <memory>
+#include <string>
 
-#include "platform/display/display.h"
+#include "platform/runtime/display.h"
+#include "platform/runtime/settings.h"
 
-namespace platform {
+namespace platform::terminal {
 
-// The display in the terminal on standard output: the picture in colour character cells on
-// the alternate screen, keys and mouse reports from the terminal (standard input, or the
-// process's terminal when that is redirected). Null when standard output is not a terminal
-// or there is no terminal to read keys from.
-std::unique_ptr<Display> make_terminal_display(const Settings& settings);
+// Empty when the display can be used here, else why not. The default choice also needs
+// standard input to be the terminal.
+std::string unavailable(bool by_default);
 
-}  // namespace platform
+std::unique_ptr<Display> create(const Settings& settings, InputSink& input);
+
+}  // namespace platform::terminal

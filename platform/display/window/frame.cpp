@@ -4,7 +4,7 @@
 
 #include "platform/screenshot/screenshot.h"
 
-namespace platform {
+namespace platform::window {
 namespace {
 
 // The arrow, tip at the top left: '#' outline, '.' fill, ' ' the picture shows through.
@@ -60,4 +60,4 @@ void draw_arrow(std::vector<uint32_t>& frame, int width, int height, int x, int 
   }
 }
 
-}  // namespace platform
+}  // namespace platform::window

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace platform {
+namespace platform::window {
 
 // 0xAARRGGBB for colour register levels (0-63 each).
 uint32_t argb_from_levels(const uint8_t rgb[3]);
@@ -18,4 +18,4 @@ void build_frame(const uint8_t* memory, const uint8_t (*dac)[3], int width, int 
 // Draws the mouse arrow with its tip at pixel (x, y) into a frame, clipped to its edges.
 void draw_arrow(std::vector<uint32_t>& frame, int width, int height, int x, int y);
 
-}  // namespace platform
+}  // namespace platform::window

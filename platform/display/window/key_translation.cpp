@@ -2,7 +2,7 @@
 
 #include "platform/console/cp437.h"
 
-namespace platform {
+namespace platform::window {
 
 KeyAction translate_key(SDL_Keycode key, uint16_t modifiers) {
   const bool alt = modifiers & KMOD_ALT;
@@ -69,4 +69,4 @@ std::vector<uint8_t> text_to_cp437(std::string_view utf8) {
   return bytes;
 }
 
-}  // namespace platform
+}  // namespace platform::window

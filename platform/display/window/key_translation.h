@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-namespace platform {
+namespace platform::window {
 
 struct KeyAction {
   enum Kind { none, byte, extended, toggle_fullscreen } kind = none;
@@ -23,4 +23,4 @@ KeyAction translate_key(SDL_Keycode key, uint16_t modifiers);
 // and control characters are dropped.
 std::vector<uint8_t> text_to_cp437(std::string_view utf8);
 
-}  // namespace platform
+}  // namespace platform::window

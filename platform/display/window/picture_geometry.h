@@ -2,18 +2,12 @@
 // Where the picture goes in the window: its 4:3 size, the default zoom, the rectangle it
 // fills with black borders around it, and the way back from window points to screen pixels.
 
-namespace platform {
+#include "platform/machine/geometry.h"
 
-struct Size {
-  int w = 0, h = 0;
-};
-
-struct Rect {
-  int x = 0, y = 0, w = 0, h = 0;
-};
+namespace platform::window {
 
 // The picture's size at zoom 1: as wide as the mode, 4:3 (320 x 200 gives 320 x 240).
-Size picture_size(int mode_width, int mode_height);
+Size picture_size(Size mode);
 
 // The largest whole zoom at which `picture` fits comfortably (with room for the window's
 // frame and a margin) in the usable desktop area `desktop`; at least 1.
@@ -23,8 +17,8 @@ int default_zoom(Size picture, Size desktop);
 // When a whole zoom fills the window's width or height exactly, that zoom is used.
 Rect picture_rect(Size picture, Size window);
 
-// The screen pixel under window point (x, y), for a mode of `mode` size shown in `rect`;
+// The screen pixel under window point `p`, for a mode of `mode` size shown in `rect`;
 // points in the borders give the nearest edge pixel.
-void window_point_to_pixel(const Rect& rect, Size mode, int x, int y, int& px, int& py);
+Point window_point_to_pixel(const Rect& rect, Size mode, Point p);
 
-}  // namespace platform
+}  // namespace platform::window

@@ -1,6 +1,6 @@
 #include "platform/display/window/square_wave.h"
 
-namespace platform {
+namespace platform::window {
 
 void SquareWave::fill(int16_t* out, std::size_t n, unsigned hz) {
   if (hz == 0 || uint64_t(hz) * 2 > rate_) {
@@ -15,4 +15,4 @@ void SquareWave::fill(int16_t* out, std::size_t n, unsigned hz) {
   }
 }
 
-}  // namespace platform
+}  // namespace platform::window

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace platform {
+namespace platform::window {
 
 class SquareWave {
  public:
@@ -22,4 +22,4 @@ class SquareWave {
   uint64_t phase_ = 0;  // 32.32 fixed point cycles; the low 32 bits are the position in one
 };
 
-}  // namespace platform
+}  // namespace platform::window

@@ -1,21 +1,26 @@
 #pragma once
-// The window display: the screen in an SDL2 window, its keyboard, mouse and speaker.
+// The window display: the screen in an SDL2 window, its keyboard and mouse; and the speaker
+// through SDL audio.
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
-#include "platform/display/display.h"
+#include "platform/runtime/display.h"
+#include "platform/runtime/settings.h"
+#include "platform/runtime/speaker_output.h"
 
-namespace platform {
+namespace platform::window {
 
-// Whether a window can be opened here: a desktop to talk to (DISPLAY or WAYLAND_DISPLAY)
-// whose video SDL can start.
-bool window_display_available();
+// Empty when a window can be opened here: a desktop to talk to (DISPLAY or WAYLAND_DISPLAY)
+// whose video SDL can start; else why not.
+std::string unavailable(bool by_default);
 
-// The window display, or null when window_display_available() is false.
-std::unique_ptr<Display> make_window_display(const Settings& settings);
+std::unique_ptr<Display> create(const Settings& settings, InputSink& input);
+
+std::unique_ptr<SpeakerOutput> create_speaker();
 
 // Frames the window display has presented since the process started (for measurements).
-uint64_t window_frames_presented();
+uint64_t frames_presented();
 
-}  // namespace platform
+}  // namespace platform::window

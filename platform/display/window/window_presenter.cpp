@@ -9,7 +9,7 @@
 #include "platform/display/window/frame.h"
 #include "platform/display/window/picture_geometry.h"
 
-namespace platform {
+namespace platform::window {
 namespace {
 
 int mouse_button_index(Uint8 button) {
@@ -42,7 +42,7 @@ struct Window {
   bool open(int mode_width, int mode_height, int zoom) {
     width = mode_width;
     height = mode_height;
-    const Size picture = picture_size(width, height);
+    const Size picture = picture_size({width, height});
     if (zoom <= 0) {
       zoom = 1;
       SDL_Rect usable{};
@@ -50,12 +50,13 @@ struct Window {
         zoom = default_zoom(picture, {usable.w, usable.h});
     }
     // A huge LAND1_SCALE is the user's wish, but the window's size must stay an int.
-    zoom = std::clamp(zoom, 1, 16384 / std::max(1, picture.w));
+    zoom = std::clamp(zoom, 1, 16384 / std::max(1, picture.width));
     window =
-        SDL_CreateWindow("LAND1", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, picture.w * zoom,
-                         picture.h * zoom, SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
+        SDL_CreateWindow("LAND1", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, picture.width * zoom,
+                         picture.height * zoom, SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
     if (!window) return false;
-    SDL_SetWindowMinimumSize(window, std::max(1, picture.w / 2), std::max(1, picture.h / 2));
+    SDL_SetWindowMinimumSize(window, std::max(1, picture.width / 2),
+                             std::max(1, picture.height / 2));
     // Nearest neighbour: every screen pixel stays a sharp block at any size.
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
@@ -83,8 +84,8 @@ struct Window {
     SDL_RenderClear(renderer);
     int out_w = 0, out_h = 0;
     SDL_GetRendererOutputSize(renderer, &out_w, &out_h);
-    const Rect r = picture_rect(picture_size(width, height), {out_w, out_h});
-    const SDL_Rect dst{r.x, r.y, r.w, r.h};
+    const Rect r = picture_rect(picture_size({width, height}), {out_w, out_h});
+    const SDL_Rect dst{r.origin.x, r.origin.y, r.size.width, r.size.height};
     SDL_RenderCopy(renderer, texture, nullptr, &dst);
     SDL_RenderPresent(renderer);
   }
@@ -98,9 +99,12 @@ struct Window {
   WindowInput::Mouse pixel_at(int x, int y) const {
     int w = 0, h = 0;
     SDL_GetWindowSize(window, &w, &h);
+    const Point p =
+        window_point_to_pixel(picture_rect(picture_size({width, height}), {w, h}), {width, height},
+                              {x, y});
     WindowInput::Mouse m;
-    window_point_to_pixel(picture_rect(picture_size(width, height), {w, h}), {width, height}, x, y,
-                          m.x, m.y);
+    m.x = p.x;
+    m.y = p.y;
     return m;
   }
 };
@@ -267,4 +271,4 @@ void WindowPresenter::run(int zoom) {
   }
 }
 
-}  // namespace platform
+}  // namespace platform::window

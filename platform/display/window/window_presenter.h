@@ -15,7 +15,7 @@
 
 #include "platform/display/window/key_translation.h"
 
-namespace platform {
+namespace platform::window {
 
 // One frame's contents, as the program's thread saw them.
 struct FrameSnapshot {
@@ -77,4 +77,4 @@ class WindowPresenter {
   uint32_t wake_event_ = 0;
 };
 
-}  // namespace platform
+}  // namespace platform::window

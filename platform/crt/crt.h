@@ -13,12 +13,8 @@ inline constexpr int kRandMax = 32767;
 int rand();
 void srand(unsigned seed);
 
-// Seconds of the real clock, or LAND1_CLOCK when that is set. Also stored in *t if given.
+// Seconds of the real clock, or of the machine's fixed clock (LAND1_CLOCK) when that is set.
+// Also stored in *t if given.
 std::time_t time(std::time_t* t = nullptr);
-
-namespace testing_hooks {
-// Fixes the clock (tests only); empty follows the settings again.
-void set_clock(const int64_t* seconds);
-}  // namespace testing_hooks
 
 }  // namespace platform

@@ -7,23 +7,24 @@
 #include <atomic>
 
 #include "platform/display/window/square_wave.h"
+#include "platform/runtime/speaker_output.h"
 
-namespace platform {
+namespace platform::window {
 
-class SpeakerOutput {
+class SdlSpeaker final : public SpeakerOutput {
  public:
   static constexpr int kSampleRate = 44100;
 
-  SpeakerOutput() = default;
-  SpeakerOutput(const SpeakerOutput&) = delete;
-  SpeakerOutput& operator=(const SpeakerOutput&) = delete;
-  ~SpeakerOutput() { close(); }
+  SdlSpeaker() = default;
+  SdlSpeaker(const SdlSpeaker&) = delete;
+  SdlSpeaker& operator=(const SdlSpeaker&) = delete;
+  ~SdlSpeaker() override { close(); }
 
   // A square wave of `hz` from now on; 0 is silence. Without an audio device it stays silent.
-  void set(unsigned hz);
+  void set(unsigned hz) override;
 
   // Stops the sound and releases the device.
-  void close();
+  void close() override;
 
  private:
   static void callback(void* self, Uint8* stream, int bytes);
@@ -34,4 +35,4 @@ class SpeakerOutput {
   bool failed_ = false;
 };
 
-}  // namespace platform
+}  // namespace platform::window

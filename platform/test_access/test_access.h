@@ -1,24 +1,28 @@
 #pragma once
-// In-process access for tests: a fresh machine on the headless display, and the state
-// that tests read and change.
+// In-process access for tests: a fresh machine on the headless display, and the state that
+// tests read and change. Only test programs link this.
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "platform/mouse_driver/mouse_driver.h"
+#include "platform/machine/mouse_state.h"
 #include "platform/runtime/settings.h"
-#include "platform/speaker/speaker.h"
+#include "platform/runtime/speaker_output.h"
 
-namespace platform::testing {
+namespace platform::test_access {
 
-// Resets the whole machine (video memory, colour registers, graphics and console state,
-// keyboard, counters, a freshly installed mouse driver logging its calls) onto a fresh headless
-// display with the given key script, and starts graphics in `mode` (0: 320 x 200, 2: 640 x 480); a
-// negative mode leaves graphics off.
+// A fresh machine (video memory, colour registers, graphics and console state, keyboard,
+// counters, vectors, a freshly loaded mouse driver logging its calls) on a fresh headless
+// display with the given key script, and graphics started in `mode` (0: 320 x 200, 2:
+// 640 x 480); a negative mode leaves graphics off.
 void start_machine(int mode = 0, std::vector<ScriptedKey> keys = {});
 
-// Pixel (x, y) of the current mode, and the direct window byte at `offset`.
+// A fresh machine as start_machine(-1) makes it, on the display `settings` name; false when
+// that display cannot be used here.
+bool start_machine_on(Settings settings);
+
+// Pixel (x, y) of the current mode.
 uint8_t pixel(int x, int y);
 void set_pixel(int x, int y, uint8_t value);
 
@@ -42,11 +46,13 @@ void set_mouse_button(int button, bool down);
 // No driver from now on: interrupt 33h leaves the registers unchanged.
 void uninstall_mouse_driver();
 // The interrupt 33h calls, registers in and out, since start_machine or the last clear.
-using MouseCall = testing_hooks::MouseCall;
 const std::vector<MouseCall>& mouse_calls();
 void clear_mouse_calls();
 
 // The speaker's changes since start_machine, oldest first (the first 65536 of them).
 const std::vector<SpeakerChange>& speaker_log();
 
-}  // namespace platform::testing
+// Graphics started in `mode` as start_machine does it.
+void start_graphics(int mode);
+
+}  // namespace platform::test_access

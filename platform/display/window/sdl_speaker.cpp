@@ -1,16 +1,16 @@
-#include "platform/display/window/speaker_output.h"
+#include "platform/display/window/sdl_speaker.h"
 
 #include <cstdint>
 
-namespace platform {
+namespace platform::window {
 
-void SpeakerOutput::callback(void* self, Uint8* stream, int bytes) {
-  auto* s = static_cast<SpeakerOutput*>(self);
+void SdlSpeaker::callback(void* self, Uint8* stream, int bytes) {
+  auto* s = static_cast<SdlSpeaker*>(self);
   s->wave_.fill(reinterpret_cast<int16_t*>(stream), std::size_t(bytes) / sizeof(int16_t),
                 s->hz_.load(std::memory_order_relaxed));
 }
 
-void SpeakerOutput::set(unsigned hz) {
+void SdlSpeaker::set(unsigned hz) {
   hz_.store(hz, std::memory_order_relaxed);
   if (device_ || failed_ || hz == 0) return;
   // Opened on the first tone: a program that never sounds never touches the audio system.
@@ -34,7 +34,7 @@ void SpeakerOutput::set(unsigned hz) {
   SDL_PauseAudioDevice(device_, 0);
 }
 
-void SpeakerOutput::close() {
+void SdlSpeaker::close() {
   hz_.store(0);
   if (!device_) return;
   SDL_CloseAudioDevice(device_);
@@ -42,4 +42,4 @@ void SpeakerOutput::close() {
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-}  // namespace platform
+}  // namespace platform::window

@@ -1,0 +1,23 @@
+#include "platform/crt/crt.h"
+
+#include "platform/machine/host.h"
+#include "platform/machine/machine.h"
+
+namespace platform {
+
+int rand() {
+  uint32_t& next = machine.random_next;
+  next = next * 1103515245u + 12345u;
+  return int((next / 65536u) % 32768u);
+}
+
+void srand(unsigned seed) { machine.random_next = seed; }
+
+std::time_t time(std::time_t* t) {
+  host().start();  // the settings may fix the clock
+  const std::time_t now = machine.clock ? std::time_t(*machine.clock) : std::time(nullptr);
+  if (t) *t = now;
+  return now;
+}
+
+}  // namespace platform

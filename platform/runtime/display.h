@@ -1,0 +1,70 @@
+#pragma once
+// What a display does for the runtime, and the one way its input comes back. Each display
+// lives in its own folder behind this interface and knows nothing of the machine: the
+// runtime pushes frames to it and takes what the user did through an InputSink. All calls
+// come from the program's one thread.
+
+#include <chrono>
+#include <cstdint>
+
+#include "platform/machine/frame_view.h"
+#include "platform/machine/geometry.h"
+
+namespace platform {
+
+// Where a display delivers what the user did.
+class InputSink {
+ public:
+  virtual ~InputSink() = default;
+  // A key with a code page 437 byte.
+  virtual void key(uint8_t byte) = 0;
+  // A key with no character: 0 then its PC scan code.
+  virtual void extended_key(uint8_t scan_code) = 0;
+  // The pointer is over this pixel of the mode.
+  virtual void mouse_moved(Point pixel) = 0;
+  // Button 0 left, 1 right, 2 middle went down or up.
+  virtual void mouse_button(int button, bool down) = 0;
+  // The display lost its picture (a resize, a return from the background): the next frame
+  // is due whether or not the screen changed.
+  virtual void redraw() = 0;
+  // The user closed the display or it is gone: the program ends cleanly, now.
+  [[noreturn]] virtual void quit() = 0;
+};
+
+// How the runtime drives a display.
+struct DisplayTraits {
+  // Frames at most this often; zero: the display shows no frames.
+  std::chrono::microseconds frame_interval{0};
+  // While the program draws, input is taken this often; zero: the display has no input.
+  std::chrono::microseconds input_interval{0};
+  // Integer input and console text go through standard input and output in any case.
+  bool standard_streams = false;
+  // The keyboard is the settings' key script.
+  bool scripted_keys = false;
+};
+
+class Display {
+ public:
+  virtual ~Display() = default;
+
+  virtual DisplayTraits traits() const = 0;
+
+  // Graphics started; `first` is the start picture of the new mode.
+  virtual void open(const FrameView& first) = 0;
+
+  // Graphics closed: back to the text screen. Called at most once per open().
+  virtual void close() = 0;
+
+  // Shows `frame` (called at most once per frame interval, only when something changed or
+  // a redraw was asked for).
+  virtual void present(const FrameView& frame) = 0;
+
+  // Delivers what the user did into `sink`; when nothing has arrived, waits up to `wait` for
+  // something. Called with graphics on or off.
+  virtual void take_input(InputSink& sink, std::chrono::milliseconds wait) = 0;
+
+  // The program ends, whatever the way: leave the screen or terminal as it was found.
+  virtual void shutdown() {}
+};
+
+}  // namespace platform
