@@ -27,14 +27,13 @@ platform::Picture test_picture(uint32_t seed) {
 void BM_RenderCells(benchmark::State& state) {
   const platform::Picture p = test_picture(1);
   const CellLayout layout = fit_picture(int(state.range(0)), int(state.range(1)));
-  for (auto _ : state) benchmark::DoNotOptimize(render_cells(p, layout, ColourMode::truecolor));
+  for (auto _ : state) benchmark::DoNotOptimize(render_cells(p, layout, ColorMode::truecolor));
 }
 BENCHMARK(BM_RenderCells)->Args({80, 24})->Args({160, 50})->Args({300, 90});
 
 // Every cell new (the first frame, a resize): the most a frame sends.
 void BM_EncodeWholeFrame(benchmark::State& state) {
-  const CellGrid g =
-      render_cells(test_picture(1), fit_picture(160, 50), ColourMode(state.range(0)));
+  const CellGrid g = render_cells(test_picture(1), fit_picture(160, 50), ColorMode(state.range(0)));
   FrameEncoder enc;
   std::size_t bytes = 0;
   for (auto _ : state) {
@@ -43,11 +42,11 @@ void BM_EncodeWholeFrame(benchmark::State& state) {
   }
   state.counters["bytes"] = double(bytes);
 }
-BENCHMARK(BM_EncodeWholeFrame)->Arg(int(ColourMode::truecolor))->Arg(int(ColourMode::cube256));
+BENCHMARK(BM_EncodeWholeFrame)->Arg(int(ColorMode::truecolor))->Arg(int(ColorMode::cube256));
 
 // Nothing changed: the frame is compared and nothing is sent.
 void BM_EncodeUnchangedFrame(benchmark::State& state) {
-  const CellGrid g = render_cells(test_picture(1), fit_picture(160, 50), ColourMode::truecolor);
+  const CellGrid g = render_cells(test_picture(1), fit_picture(160, 50), ColorMode::truecolor);
   FrameEncoder enc;
   enc.encode(g);
   for (auto _ : state) benchmark::DoNotOptimize(enc.encode(g));

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "platform/font/font8x8.h"
+#include "platform/graphics/drawing.h"
 #include "platform/graphics/graphics_library.h"
 #include "platform/graphics/graphics_queries.h"
-#include "platform/graphics/drawing.h"
 #include "platform/machine/vga_default_palette.h"
 #include "platform/test_access/test_access.h"
 
@@ -95,7 +95,7 @@ TEST_F(Graphics, DrawingIsRelativeToTheViewportAndClipped) {
   putpixel(-20, -20, 2);  // off the screen: nothing, no write outside video memory
 }
 
-TEST_F(Graphics, LineDrawsBothEndsInTheCurrentColour) {
+TEST_F(Graphics, LineDrawsBothEndsInTheCurrentColor) {
   setcolor(3);
   line(1, 1, 6, 3);
   EXPECT_EQ(region(0, 0, 7, 4, 3),
@@ -126,7 +126,7 @@ TEST_F(Graphics, RectangleAndBarCorners) {
   EXPECT_EQ(pixel(8, 2), 0) << "the empty pattern fills with colour 0";
 }
 
-TEST_F(Graphics, ClearViewportFillsWithColour0AndHomesThePosition) {
+TEST_F(Graphics, ClearViewportFillsWithColor0AndHomesThePosition) {
   setfillstyle(kSolidFill, 4);
   bar(0, 0, 319, 199);
   setviewport(2, 2, 5, 5, 1);
@@ -171,7 +171,7 @@ TEST_F(Graphics, PiesliceIsAFullDiscOfTheRadius) {
   EXPECT_EQ(bottom, 479);
 }
 
-TEST_F(Graphics, FloodfillStopsAtTheBorderColour) {
+TEST_F(Graphics, FloodfillStopsAtTheBorderColor) {
   setcolor(8);
   rectangle(2, 2, 8, 6);
   platform::test_access::set_pixel(5, 4, 3);  // another colour inside is filled over

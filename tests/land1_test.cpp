@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <set>
 
-#include "platform/machine/machine.h"
 #include "platform/crt/crt.h"
+#include "platform/machine/machine.h"
 #include "platform/test_access/test_access.h"
 
 namespace {
@@ -28,7 +28,7 @@ uint64_t run(Run r, unsigned seed = 1) {
   return platform::machine.activity.polls;
 }
 
-TEST(Land1, SampleColourFollowsTheHeight) {
+TEST(Land1, SampleColorFollowsTheHeight) {
   struct Case {
     float land;
     int color;
@@ -70,7 +70,7 @@ TEST(Land1, TimeStepsPerMagnetFromTheLoopTest) {
   }
 }
 
-TEST(Land1, ZeroStrengthReplotsTheFlatLandInColour30) {
+TEST(Land1, ZeroStrengthReplotsTheFlatLandInColor30) {
   run({2, 0, 0, 1});
   for (int kx = 0; kx < 45; ++kx)
     for (int ky = 0; ky < 45; ++ky) ASSERT_EQ(land[kx][ky], 0.0f);
@@ -114,7 +114,8 @@ void run_until_key_at_poll_100() {
   platform::test_access::start_machine(0, {{100, 'x'}});
   std::atexit([] {
     std::fprintf(stderr, "samples %llu\n",
-                 (unsigned long long)(platform::machine.activity.draws - platform::machine.activity.unpaced));
+                 (unsigned long long)(platform::machine.activity.draws -
+                                      platform::machine.activity.unpaced));
   });
   num_m = 5, mg = 10, time_m = 5, min_h = 5;
   move_land();

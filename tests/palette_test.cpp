@@ -85,7 +85,7 @@ TEST_F(Palette, RawFilesTakeTheLengthAsGiven) {
   EXPECT_EQ(back[0], 1);
 }
 
-TEST_F(Palette, SetAndGetRoundTripThroughTheColourRegisters) {
+TEST_F(Palette, SetAndGetRoundTripThroughTheColorRegisters) {
   char p[768], back[768];
   for (int i = 0; i < 768; ++i) p[i] = char((i * 13) % 64);
   set_palette(p);
@@ -99,7 +99,8 @@ TEST_F(Palette, GeneratedPaletteKeepsTheEarlierRampAtSharedIndices) {
   grafica_palette();
   using Rgb = std::array<int, 3>;
   auto at = [](int i) {
-    return Rgb{platform::machine.dac[i][0], platform::machine.dac[i][1], platform::machine.dac[i][2]};
+    return Rgb{platform::machine.dac[i][0], platform::machine.dac[i][1],
+               platform::machine.dac[i][2]};
   };
   EXPECT_EQ(at(0), (Rgb{0, 0, 0}));
   EXPECT_EQ(at(10), (Rgb{20, 20, 20}));

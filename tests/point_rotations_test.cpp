@@ -100,7 +100,7 @@ TEST(PointRotations, ByDegreesInPlaneOrderXyXhYh) {
   EXPECT_NEAR(P.h, 17, 1e-4);
 }
 
-TEST(PointRotations, PlaneDistanceIgnoresColours) {
+TEST(PointRotations, PlaneDistanceIgnoresColors) {
   punto2D A(0, 0), B(3, 4);
   A.color = 12;
   B.color = -3;

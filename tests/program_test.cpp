@@ -77,7 +77,7 @@ TEST_F(Program, ZeroDistanceRunsToTheEnd) {
   EXPECT_EQ(run("1 0 0\n", {"LAND1_CLOCK=5"}).status, 0) << "input ends: min_h stays 0";
 }
 
-TEST_F(Program, MissingPaletteKeepsTheDefaultColours) {
+TEST_F(Program, MissingPaletteKeepsTheDefaultColors) {
   const auto r = run("1 10 0 5\n", {"LAND1_CLOCK=1"}, dir.string());
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.err, "Cannot open output file.\n");

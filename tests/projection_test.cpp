@@ -2,9 +2,9 @@
 
 #include <vector>
 
+#include "platform/graphics/drawing.h"
 #include "platform/graphics/graphics_library.h"
 #include "platform/graphics/graphics_queries.h"
-#include "platform/graphics/drawing.h"
 #include "platform/machine/machine.h"
 #include "platform/test_access/test_access.h"
 #include "pro/pro.h"
@@ -77,14 +77,17 @@ TEST_F(Projection, PixelAddressWrapsIn16Bits) {
   EXPECT_EQ(asm_getpixel(5, 5), 200) << "widened without sign";
 }
 
-TEST_F(Projection, AsmShowWritesTheOwnColourUnclipped) {
+TEST_F(Projection, AsmShowWritesTheOwnColorUnclipped) {
   punto P = at(308, 0, -50, 300);
   P.punto2D::color = 9;
   p.asm_show(P);
   EXPECT_EQ(platform::machine.video_memory[14452], 44) << "column 52 of row 45, colour 300 & 255";
-  const std::vector<uint8_t> before(platform::machine.video_memory, platform::machine.video_memory + 65536);
+  const std::vector<uint8_t> before(platform::machine.video_memory,
+                                    platform::machine.video_memory + 65536);
   p.show(P);
-  EXPECT_EQ(std::vector<uint8_t>(platform::machine.video_memory, platform::machine.video_memory + 65536), before)
+  EXPECT_EQ(
+      std::vector<uint8_t>(platform::machine.video_memory, platform::machine.video_memory + 65536),
+      before)
       << "show clips it away";
 }
 
@@ -106,7 +109,7 @@ TEST_F(Projection, ShowRestoresTheWholeScreenViewportUnlessProMove) {
   EXPECT_EQ(vp.left, 20);
 }
 
-TEST_F(Projection, LineColourDependsOnProMove) {
+TEST_F(Projection, LineColorDependsOnProMove) {
   linea L(at(0, 0, 0, 1), at(10, 0, 0, 2));
   L.color = 12;
   platform::setcolor(3);
@@ -120,7 +123,7 @@ TEST_F(Projection, LineColourDependsOnProMove) {
   EXPECT_EQ(pixel(5, 189), 4);
 }
 
-TEST(Linea, CopiesBothColoursOfEachEnd) {
+TEST(Linea, CopiesBothColorsOfEachEnd) {
   punto a(1, 2, 3);
   a.color = 7;
   a.punto2D::color = 8;

@@ -11,7 +11,7 @@
 
 namespace {
 
-TEST(Screenshot, PalettePngWithVideoBytesColourRegistersAndAspect) {
+TEST(Screenshot, PalettePngWithVideoBytesColorRegistersAndAspect) {
   platform::test_access::start_machine(0);
   platform::test_access::set_pixel(3, 2, 200);
   platform::set_dac(200, 63, 1, 32);
@@ -45,8 +45,7 @@ TEST(Screenshot, PalettePngWithVideoBytesColourRegistersAndAspect) {
 TEST(Screenshot, UnwritablePathIsReported) {
   platform::test_access::start_machine(0);
   std::string error;
-  EXPECT_FALSE(
-      platform::write_png("/nonexistent-dir/x.png", platform::capture_picture(), error));
+  EXPECT_FALSE(platform::write_png("/nonexistent-dir/x.png", platform::capture_picture(), error));
   EXPECT_FALSE(error.empty());
 }
 

@@ -72,7 +72,7 @@ TEST(CellRenderer, KnownPictureGivesKnownCells) {
   fill(p, 160, 0, 320, 100, 2);
   fill(p, 0, 100, 160, 200, 3);
   fill(p, 160, 100, 320, 200, 4);
-  const CellGrid g = render_cells(p, fit_picture(80, 30), ColourMode::truecolor);
+  const CellGrid g = render_cells(p, fit_picture(80, 30), ColorMode::truecolor);
   ASSERT_EQ(g.cols, 80);
   ASSERT_EQ(g.rows, 30);
   EXPECT_EQ(g.at(0, 0), (Cell{0xFF0000, 0xFF0000}));
@@ -81,7 +81,7 @@ TEST(CellRenderer, KnownPictureGivesKnownCells) {
   EXPECT_EQ(g.at(39, 15), (Cell{0xFFFFFF, 0xFFFFFF}));
   EXPECT_EQ(g.at(79, 29), (Cell{0x00FF00, 0x00FF00}));
 
-  const CellGrid g256 = render_cells(p, fit_picture(80, 30), ColourMode::cube256);
+  const CellGrid g256 = render_cells(p, fit_picture(80, 30), ColorMode::cube256);
   EXPECT_EQ(g256.at(0, 0), (Cell{196, 196}));
   EXPECT_EQ(g256.at(40, 0), (Cell{21, 21}));
   EXPECT_EQ(g256.at(0, 29), (Cell{231, 231}));
@@ -94,7 +94,7 @@ TEST(CellRenderer, ThinLinesDimInsteadOfVanishing) {
   platform::Picture p = picture();
   fill(p, 0, 50, 320, 51, 3);
   fill(p, 201, 0, 202, 200, 3);
-  const CellGrid g = render_cells(p, fit_picture(80, 30), ColourMode::truecolor);
+  const CellGrid g = render_cells(p, fit_picture(80, 30), ColorMode::truecolor);
   EXPECT_EQ(g.at(10, 7), (Cell{0, 0x4D4D4D}));  // 255 * 0.3 = 76.5, rounded
   EXPECT_EQ(g.at(10, 8), (Cell{0, 0}));
   EXPECT_EQ(g.at(50, 0), (Cell{0x404040, 0x404040}));  // 255 / 4 = 63.75
@@ -104,7 +104,7 @@ TEST(CellRenderer, ThinLinesDimInsteadOfVanishing) {
 
 TEST(CellRenderer, MarginsAreBlackAndTheMouseCursorIsInverted) {
   platform::Picture p = picture(3);  // all white
-  const CellGrid g = render_cells(p, fit_picture(100, 40), ColourMode::truecolor, std::pair(0, 0));
+  const CellGrid g = render_cells(p, fit_picture(100, 40), ColorMode::truecolor, std::pair(0, 0));
   // Picture 100 x 75 half cells at y0 = 2: cell row 0 is black, row 1 starts the picture.
   EXPECT_EQ(g.at(50, 0), (Cell{0, 0}));
   EXPECT_EQ(g.at(0, 1), (Cell{0, 0})) << "the cursor's cell";
@@ -112,7 +112,7 @@ TEST(CellRenderer, MarginsAreBlackAndTheMouseCursorIsInverted) {
   // Pixel (160, 100) lies in half cell (50, 37) of the picture, half cell 39 of the screen:
   // the lower half of cell row 19, whose both halves invert.
   const CellGrid mid =
-      render_cells(p, fit_picture(100, 40), ColourMode::truecolor, std::pair(160, 100));
+      render_cells(p, fit_picture(100, 40), ColorMode::truecolor, std::pair(160, 100));
   EXPECT_EQ(mid.at(50, 19), (Cell{0, 0}));
   EXPECT_EQ(mid.at(50, 18), (Cell{0xFFFFFF, 0xFFFFFF}));
   EXPECT_EQ(mid.at(51, 19), (Cell{0xFFFFFF, 0xFFFFFF}));
@@ -136,21 +136,21 @@ TEST(CellRenderer, Cube256PicksTheNearestOfCubeAndGreyRamp) {
 // A terminal that understands what the encoder sends: cursor moves, colours, the blocks.
 struct FakeTerminal {
   int cols, rows, col = 0, row = 0;
-  TermColour fg = 7, bg = 0;
+  TermColor fg = 7, bg = 0;
   std::vector<Cell> screen;
   bool in_sync = false;
   int syncs = 0;
 
   FakeTerminal(int c, int r) : cols(c), rows(r), screen(std::size_t(c) * r, Cell{1234, 1234}) {}
 
-  void put(TermColour upper, TermColour lower) {
+  void put(TermColor upper, TermColor lower) {
     ASSERT_LT(col, cols);
     ASSERT_LT(row, rows);
     screen[std::size_t(row) * cols + col] = {upper, lower};
     if (col + 1 < cols) ++col;  // at the edge the cursor waits, as terminals do
   }
 
-  void feed(const std::string& s, ColourMode mode) {
+  void feed(const std::string& s, ColorMode mode) {
     for (std::size_t i = 0; i < s.size();) {
       if (s[i] == '\x1b') {
         ASSERT_EQ(s[i + 1], '[');
@@ -182,17 +182,17 @@ struct FakeTerminal {
         } else if (fin == 'm') {
           for (std::size_t n = 0; n < p.size();) {
             ASSERT_TRUE(p[n] == 38 || p[n] == 48) << params;
-            TermColour c;
+            TermColor c;
             if (p[n + 1] == 5) {
-              ASSERT_EQ(mode, ColourMode::cube256);
-              c = TermColour(p[n + 2]);
+              ASSERT_EQ(mode, ColorMode::cube256);
+              c = TermColor(p[n + 2]);
               n += 3;
             } else {
-              ASSERT_EQ(mode, ColourMode::truecolor);
-              c = TermColour(p[n + 2] << 16 | p[n + 3] << 8 | p[n + 4]);
+              ASSERT_EQ(mode, ColorMode::truecolor);
+              c = TermColor(p[n + 2] << 16 | p[n + 3] << 8 | p[n + 4]);
               n += 5;
             }
-            (p[n - (mode == ColourMode::cube256 ? 3 : 5)] == 38 ? fg : bg) = c;
+            (p[n - (mode == ColorMode::cube256 ? 3 : 5)] == 38 ? fg : bg) = c;
           }
         } else {
           FAIL() << "unexpected sequence " << params << fin;
@@ -220,7 +220,7 @@ struct FakeTerminal {
 };
 
 TEST(FrameEncoder, FramesRebuildTheGridAndAnUnchangedFrameSendsNothing) {
-  for (ColourMode mode : {ColourMode::truecolor, ColourMode::cube256}) {
+  for (ColorMode mode : {ColorMode::truecolor, ColorMode::cube256}) {
     const CellLayout layout = fit_picture(90, 28);
     FakeTerminal term(90, 28);
     FrameEncoder enc;

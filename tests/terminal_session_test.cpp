@@ -77,7 +77,7 @@ struct PaneCell {
 // Reads capture-pane -e output: rows of cells with the colours in effect.
 std::vector<std::vector<PaneCell>> parse_capture(const std::string& text) {
   std::vector<std::vector<PaneCell>> rows(1);
-  bool fg_colour = false, bg_colour = false;  // set to something other than default or black
+  bool fg_color = false, bg_color = false;  // set to something other than default or black
   for (std::size_t i = 0; i < text.size();) {
     if (text[i] == '\n') {
       rows.emplace_back();
@@ -93,26 +93,26 @@ std::vector<std::vector<PaneCell>> parse_capture(const std::string& text) {
         if (p.empty()) p.push_back(0);
         for (std::size_t k = 0; k < p.size(); ++k) {
           if (p[k] == 0)
-            fg_colour = bg_colour = false;
+            fg_color = bg_color = false;
           else if (p[k] == 39)
-            fg_colour = false;
+            fg_color = false;
           else if (p[k] == 49)
-            bg_colour = false;
+            bg_color = false;
           else if ((p[k] == 38 || p[k] == 48) && k + 1 < p.size()) {
             bool non_black = false;
             if (p[k + 1] == 2 && k + 4 < p.size()) {
               non_black = p[k + 2] + p[k + 3] + p[k + 4] > 0;
-              (p[k] == 38 ? fg_colour : bg_colour) = non_black;
+              (p[k] == 38 ? fg_color : bg_color) = non_black;
               k += 4;
             } else if (p[k + 1] == 5 && k + 2 < p.size()) {
               non_black = p[k + 2] != 0 && p[k + 2] != 16;
-              (p[k] == 38 ? fg_colour : bg_colour) = non_black;
+              (p[k] == 38 ? fg_color : bg_color) = non_black;
               k += 2;
             }
           } else if (p[k] >= 30 && p[k] <= 37)
-            fg_colour = p[k] != 30;
+            fg_color = p[k] != 30;
           else if (p[k] >= 40 && p[k] <= 47)
-            bg_colour = p[k] != 40;
+            bg_color = p[k] != 40;
         }
       }
       i = j + 1;
@@ -127,11 +127,11 @@ std::vector<std::vector<PaneCell>> parse_capture(const std::string& text) {
         n = 2;
       PaneCell c{text.substr(i, n)};
       if (c.glyph == " ")
-        c.lit = bg_colour;
+        c.lit = bg_color;
       else if (c.glyph == "\u2580" || c.glyph == "\u2584")
-        c.lit = fg_colour || bg_colour;
+        c.lit = fg_color || bg_color;
       else if (c.glyph == "\u2588")
-        c.lit = fg_colour;
+        c.lit = fg_color;
       rows.back().push_back(c);
       i += n;
     }
@@ -171,7 +171,7 @@ class Pane {
     keys({"Enter"});
   }
   std::string text() { return run({"tmux", "-S", socket_, "capture-pane", "-p", "-t", "land1"}); }
-  std::string coloured() {
+  std::string colored() {
     return run({"tmux", "-S", socket_, "capture-pane", "-p", "-e", "-N", "-t", "land1"});
   }
   std::string format(const std::string& f) {
@@ -186,7 +186,7 @@ class Pane {
 
   // Lit cells in rows [row0, row1) and columns from col0.
   int lit_cells(int row0, int row1, int col0 = 0) {
-    const auto rows = parse_capture(coloured());
+    const auto rows = parse_capture(colored());
     int n = 0;
     for (int r = row0; r < row1 && r < int(rows.size()); ++r)
       for (int c = col0; c < int(rows[std::size_t(r)].size()); ++c)
@@ -251,12 +251,12 @@ class TerminalSession : public ::testing::Test {
   void wait_for_dialogue(Pane& pane) {
     ASSERT_TRUE(eventually([&] {
       return pane.format("#{alternate_on}") == "1" && pane.lit_cells(0, 3) > 0;
-    })) << pane.coloured();
+    })) << pane.colored();
   }
 
   // The landscape is being drawn: lit cells in the lower half of the screen.
   void wait_for_landscape(Pane& pane, int rows) {
-    ASSERT_TRUE(eventually([&] { return pane.lit_cells(rows / 2, rows) > 50; })) << pane.coloured();
+    ASSERT_TRUE(eventually([&] { return pane.lit_cells(rows / 2, rows) > 50; })) << pane.colored();
   }
 
   // The run is over when the picture stays the same for a while.
@@ -264,7 +264,7 @@ class TerminalSession : public ::testing::Test {
     std::string last;
     int same = 0;
     ASSERT_TRUE(eventually([&] {
-      const std::string now = pane.coloured();
+      const std::string now = pane.colored();
       same = now == last ? same + 1 : 0;
       last = now;
       return same >= 10;
@@ -289,13 +289,13 @@ TEST_F(TerminalSession, WholeSessionDrawsTheLandscapeAndEndsOnQ) {
   wait_for_dialogue(pane);
   EXPECT_EQ(pane.format("#{cursor_flag}"), "0");
   EXPECT_EQ(pane.format("#{mouse_any_flag}#{mouse_sgr_flag}"), "11");
-  EXPECT_NE(pane.coloured().find("\x1b[38;2;"), std::string::npos) << "24-bit colour";
+  EXPECT_NE(pane.colored().find("\x1b[38;2;"), std::string::npos) << "24-bit colour";
   answer(pane);
   wait_for_landscape(pane, 40);
   wait_until_still(pane);
   // A resize redraws at the new size: the picture now reaches columns the old pane lacked.
   pane.resize(130, 46);
-  EXPECT_TRUE(eventually([&] { return pane.lit_cells(23, 46, 100) > 20; })) << pane.coloured();
+  EXPECT_TRUE(eventually([&] { return pane.lit_cells(23, 46, 100) > 20; })) << pane.colored();
   pane.keys({"Escape"});  // a lone Esc is the Esc key: it ends the program as q does
   ASSERT_TRUE(eventually([&] { return pane.status() >= 0; })) << pane.text();
   EXPECT_EQ(pane.status(), 0);
@@ -304,14 +304,14 @@ TEST_F(TerminalSession, WholeSessionDrawsTheLandscapeAndEndsOnQ) {
       shot, std::string(LAND1_SOURCE_DIR) + "/tests/golden/land1_5_10_5_5.png"));
 }
 
-TEST_F(TerminalSession, In256ColoursWithoutPaletteTheMessageShowsAfterTheEnd) {
+TEST_F(TerminalSession, In256ColorsWithoutPaletteTheMessageShowsAfterTheEnd) {
   Pane pane(dir, 80, 24, "");
   ASSERT_TRUE(pane.started());
   pane.type_line(program_line("LAND1_SPEED=max", dir.string()));  // no palette file there
   wait_for_dialogue(pane);
-  EXPECT_EQ(pane.coloured().find("\x1b[38;2;"), std::string::npos)
+  EXPECT_EQ(pane.colored().find("\x1b[38;2;"), std::string::npos)
       << "no 24-bit colour without COLORTERM";
-  EXPECT_EQ(pane.coloured().find("Cannot"), std::string::npos) << "no text over the picture";
+  EXPECT_EQ(pane.colored().find("Cannot"), std::string::npos) << "no text over the picture";
   pane.keys({"-l", "0"});
   pane.keys({"Enter", "C-d"});  // no magnets, then the end of input: the run is over at once
   pane.keys({"-l", "q"});

@@ -41,10 +41,10 @@ int drawn_outside(int x0, int y0, int x1, int y1) {
   return n;
 }
 
-void expect_state(int colour, int fill) {
+void expect_state(int color, int fill) {
   platform::FillSettings f;
   platform::get_fill_settings(&f);
-  EXPECT_EQ(platform::getcolor(), colour);
+  EXPECT_EQ(platform::getcolor(), color);
   EXPECT_EQ(f.pattern, platform::kSolidFill);
   EXPECT_EQ(f.color, fill);
 }
@@ -54,11 +54,11 @@ TEST(Barra, BlackInsideThreeFramesRingByRing) {
   for (int y = 5; y <= 25; ++y)
     for (int x = 5; x <= 25; ++x) platform::test_access::set_pixel(x, y, 99);
   barra(10, 10, 20, 20);
-  const int ring_colour[] = {10, 15, 20};
+  const int ring_color[] = {10, 15, 20};
   for (int y = 5; y <= 25; ++y)
     for (int x = 5; x <= 25; ++x) {
       const int inset = std::min(std::min(x - 10, 20 - x), std::min(y - 10, 20 - y));
-      const int want = inset < 0 ? 99 : inset < 3 ? ring_colour[inset] : 0;
+      const int want = inset < 0 ? 99 : inset < 3 ? ring_color[inset] : 0;
       ASSERT_EQ(pixel(x, y), want) << x << "," << y;
     }
   expect_state(20, 0);

@@ -1,4 +1,5 @@
 #pragma once
+// The video BIOS: the colour register services of interrupt 10h.
 #include "platform/bios/registers.h"
 
 namespace platform {

@@ -1,4 +1,5 @@
 #pragma once
+// The integer reader of the console: numbers in the notation of integer constants.
 #include <cstdint>
 #include <functional>
 #include <string>

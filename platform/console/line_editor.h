@@ -1,4 +1,5 @@
 #pragma once
+// The line editor: a line typed on the keyboard, echoed on the graphics screen.
 #include <string>
 
 namespace platform {

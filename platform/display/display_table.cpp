@@ -1,12 +1,13 @@
 // The platform's displays, in the order of the default choice. Adding a display is its
 // folder and one row here.
 
+#include "platform/runtime/display_table.h"
+
 #include <memory>
 #include <string>
 
 #include "platform/display/headless/headless_display.h"
 #include "platform/display/terminal/terminal_display.h"
-#include "platform/runtime/display_table.h"
 #ifdef LAND1_HAVE_WINDOW
 #include "platform/display/window/window_display.h"
 #endif

@@ -1,4 +1,5 @@
 #pragma once
+// The 8 x 8 font of our own for code page 437, one glyph per byte.
 #include <array>
 #include <cstdint>
 namespace platform {

@@ -12,7 +12,7 @@ void floodfill(int x, int y, int border) {
   if (sx < clip.left() || sx > clip.right() || sy < clip.top() || sy > clip.bottom()) return;
   const int w = clip.right() - clip.left() + 1, h = clip.bottom() - clip.top() + 1;
   const auto stop = uint8_t(border);
-  const uint8_t colour = fill_color();
+  const uint8_t color = fill_color();
   auto at = [&](int px, int py) -> uint8_t& { return screen.at({px, py}); };
   // Visited marks, since the fill colour may equal colours already inside the region.
   std::vector<bool> seen(std::size_t(w) * std::size_t(h));
@@ -30,7 +30,7 @@ void floodfill(int x, int y, int border) {
     while (r < clip.right() && fresh(r + 1, py)) ++r;
     for (int i = l; i <= r; ++i) {
       seen[std::size_t(py - clip.top()) * std::size_t(w) + std::size_t(i - clip.left())] = true;
-      at(i, py) = colour;
+      at(i, py) = color;
     }
     for (int ny : {py - 1, py + 1}) {
       if (ny < clip.top() || ny > clip.bottom()) continue;

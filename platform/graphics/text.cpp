@@ -9,7 +9,7 @@ namespace platform {
 void outtextxy(int x, int y, const char* text) {
   const Surface screen = machine.screen();
   const Rect clip = clip_rect();
-  const auto colour = uint8_t(graphics_state().color);
+  const auto color = uint8_t(graphics_state().color);
   const Point o = viewport_origin();
   long left = o.x + long(x);
   const long top = o.y + long(y);
@@ -20,7 +20,7 @@ void outtextxy(int x, int y, const char* text) {
         if ((glyph[std::size_t(row)] >> (7 - col)) & 1) {
           const long px = left + col, py = top + row;
           if (px >= clip.left() && px <= clip.right() && py >= clip.top() && py <= clip.bottom())
-            plot(screen, clip, {int(px), int(py)}, colour);
+            plot(screen, clip, {int(px), int(py)}, color);
         }
   }
   note_draw();

@@ -46,7 +46,7 @@ struct TextCursor {
 };
 
 struct ConsoleState {
-  std::shared_ptr<IntegerReader> reader;  // made at the first integer read
+  std::shared_ptr<IntegerReader> reader;   // made at the first integer read
   std::optional<bool> stdout_is_terminal;  // asked once
   bool capture = false;                    // text collected instead of written (tests)
   std::string captured;

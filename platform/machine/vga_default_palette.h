@@ -1,4 +1,5 @@
 #pragma once
+// The colour registers as a VGA card loads them at a mode change.
 #include <array>
 #include <cstdint>
 

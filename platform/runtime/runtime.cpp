@@ -156,8 +156,7 @@ void Runtime::start() {
       if (s.video == row.name) chosen = &row;
     const std::string why = chosen->unavailable(false);
     if (!why.empty())
-      refuse("LAND1_VIDEO=" + s.video + ": " + why + "; LAND1_VIDEO accepts " +
-             spoken_list(names));
+      refuse("LAND1_VIDEO=" + s.video + ": " + why + "; LAND1_VIDEO accepts " + spoken_list(names));
   }
   s.video = chosen->name;
   settings_ = std::move(s);
@@ -204,8 +203,7 @@ void Runtime::shutdown() {
   if (shut_down_) return;
   shut_down_ = true;
   std::fflush(stdout);
-  std::optional<Picture> picture =
-      graphics_ ? std::optional(capture_picture()) : closed_picture_;
+  std::optional<Picture> picture = graphics_ ? std::optional(capture_picture()) : closed_picture_;
   if (display_) {
     if (graphics_) display_->close();
     display_->shutdown();

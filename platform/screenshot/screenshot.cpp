@@ -26,8 +26,7 @@ Picture to_picture(const FrameView& frame) {
   Picture p;
   p.width = frame.size.width;
   p.height = frame.size.height;
-  p.pixels.assign(frame.pixels,
-                  frame.pixels + std::size_t(p.width) * std::size_t(p.height));
+  p.pixels.assign(frame.pixels, frame.pixels + std::size_t(p.width) * std::size_t(p.height));
   for (int i = 0; i < 256; ++i)
     for (int c = 0; c < 3; ++c) p.palette[3 * i + c] = level_to_8bit(frame.dac[i][c]);
   return p;
@@ -57,10 +56,10 @@ bool write_png(const std::string& path, const Picture& picture, std::string& err
   png_set_IHDR(png, info, png_uint_32(picture.width), png_uint_32(picture.height), 8,
                PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                PNG_FILTER_TYPE_DEFAULT);
-  png_color colours[256];
+  png_color colors[256];
   for (int i = 0; i < 256; ++i)
-    colours[i] = {picture.palette[3 * i], picture.palette[3 * i + 1], picture.palette[3 * i + 2]};
-  png_set_PLTE(png, info, colours, 256);
+    colors[i] = {picture.palette[3 * i], picture.palette[3 * i + 1], picture.palette[3 * i + 2]};
+  png_set_PLTE(png, info, colors, 256);
   // A 320 x 200 screen filled a 4:3 tube: its pixels are 5 wide by 6 high.
   // Pixel width / height = (3 * width) / (4 * height) in general: square for 640 x 480.
   const unsigned wide = unsigned(picture.width) * 3, high = unsigned(picture.height) * 4;
@@ -107,14 +106,14 @@ bool read_png(const std::string& path, Picture& picture, std::string& error) {
   }
   picture.width = int(png_get_image_width(png, info));
   picture.height = int(png_get_image_height(png, info));
-  png_colorp colours = nullptr;
+  png_colorp colors = nullptr;
   int count = 0;
-  png_get_PLTE(png, info, &colours, &count);
+  png_get_PLTE(png, info, &colors, &count);
   picture.palette.fill(0);
   for (int i = 0; i < count && i < 256; ++i) {
-    picture.palette[3 * i] = colours[i].red;
-    picture.palette[3 * i + 1] = colours[i].green;
-    picture.palette[3 * i + 2] = colours[i].blue;
+    picture.palette[3 * i] = colors[i].red;
+    picture.palette[3 * i + 1] = colors[i].green;
+    picture.palette[3 * i + 2] = colors[i].blue;
   }
   picture.pixels.assign(std::size_t(picture.width) * std::size_t(picture.height), 0);
   for (int y = 0; y < picture.height; ++y)

@@ -64,7 +64,7 @@ TEST(WindowGeometry, WindowPointsMapBackToScreenPixels) {
   }
 }
 
-TEST(WindowFrame, ColourRegistersAreScaledTo8BitsAndTheArrowOnlyTouchesTheFrame) {
+TEST(WindowFrame, ColorRegistersAreScaledTo8BitsAndTheArrowOnlyTouchesTheFrame) {
   uint8_t dac[256][3] = {};
   const uint8_t levels[][3] = {{0, 0, 0}, {63, 63, 63}, {1, 16, 32}, {47, 62, 255}};
   for (int i = 0; i < 4; ++i) std::memcpy(dac[i], levels[i], 3);
@@ -132,7 +132,7 @@ TEST(WindowKeys, TypedTextBecomesCodePage437Bytes) {
             (std::vector<uint8_t>{'5', 133, 138, 130, 141, 149, 151}));
   // Characters the code page lacks, control characters and broken UTF-8 are dropped.
   EXPECT_EQ(platform::window::text_to_cp437("a€\x01\xC3(\xFF"
-                                    "b"),
+                                            "b"),
             (std::vector<uint8_t>{'a', '(', 'b'}));
 }
 

@@ -55,13 +55,13 @@ uint8_t nearest_cube256(uint8_t r, uint8_t g, uint8_t b) {
   return uint8_t(16 + 36 * ri + 6 * gi + bi);
 }
 
-CellGrid render_cells(const Picture& picture, const CellLayout& layout, ColourMode mode,
+CellGrid render_cells(const Picture& picture, const CellLayout& layout, ColorMode mode,
                       std::optional<std::pair<int, int>> pointer) {
   CellGrid grid;
   grid.cols = layout.cols;
   grid.rows = layout.rows;
   grid.mode = mode;
-  const TermColour black = mode == ColourMode::truecolor ? 0 : 16;
+  const TermColor black = mode == ColorMode::truecolor ? 0 : 16;
   grid.cells.assign(std::size_t(grid.cols) * std::size_t(grid.rows), Cell{black, black});
   const int pw = picture.width, ph = picture.height;
   if (layout.width <= 0 || layout.height <= 0 || pw <= 0 || ph <= 0 ||
@@ -111,8 +111,8 @@ CellGrid render_cells(const Picture& picture, const CellLayout& layout, ColourMo
       rgb[std::size_t(y) * std::size_t(layout.width) + std::size_t(ox)] ^= 0xFFFFFFu;
   }
 
-  auto to_term = [mode](uint32_t v) -> TermColour {
-    if (mode == ColourMode::truecolor) return v;
+  auto to_term = [mode](uint32_t v) -> TermColor {
+    if (mode == ColorMode::truecolor) return v;
     return nearest_cube256(uint8_t(v >> 16), uint8_t(v >> 8), uint8_t(v));
   };
   for (int oy = 0; oy < layout.height; ++oy) {
@@ -122,7 +122,7 @@ CellGrid render_cells(const Picture& picture, const CellLayout& layout, ColourMo
       const int gx = layout.x0 + ox;
       if (gx < 0 || gx >= grid.cols) continue;
       Cell& cell = grid.cells[std::size_t(gy / 2) * std::size_t(grid.cols) + std::size_t(gx)];
-      const TermColour t =
+      const TermColor t =
           to_term(rgb[std::size_t(oy) * std::size_t(layout.width) + std::size_t(ox)]);
       (gy % 2 == 0 ? cell.upper : cell.lower) = t;
     }

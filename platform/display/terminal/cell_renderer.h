@@ -11,19 +11,19 @@
 
 namespace platform::terminal {
 
-enum class ColourMode { truecolor, cube256 };
+enum class ColorMode { truecolor, cube256 };
 
 // A colour as the terminal is told it: 0xRRGGBB in truecolor, an index 16-255 in cube256.
-using TermColour = uint32_t;
+using TermColor = uint32_t;
 
 struct Cell {
-  TermColour upper = 0, lower = 0;
+  TermColor upper = 0, lower = 0;
   bool operator==(const Cell&) const = default;
 };
 
 struct CellGrid {
   int cols = 0, rows = 0;
-  ColourMode mode = ColourMode::truecolor;
+  ColorMode mode = ColorMode::truecolor;
   std::vector<Cell> cells;  // row by row
   const Cell& at(int col, int row) const { return cells[std::size_t(row) * cols + col]; }
 };
@@ -34,7 +34,7 @@ uint8_t nearest_cube256(uint8_t r, uint8_t g, uint8_t b);
 // `picture` scaled into `layout` by area averaging (every picture pixel counts by the area it
 // covers, so thin lines dim rather than vanish); outside the picture black. When `pointer`
 // holds a picture pixel, the cell over it is drawn inverted (the mouse cursor).
-CellGrid render_cells(const Picture& picture, const CellLayout& layout, ColourMode mode,
+CellGrid render_cells(const Picture& picture, const CellLayout& layout, ColorMode mode,
                       std::optional<std::pair<int, int>> pointer = std::nullopt);
 
 }  // namespace platform::terminal

@@ -6,7 +6,7 @@ namespace {
 constexpr char kUpperHalf[] = "\xE2\x96\x80";  // U+2580
 constexpr char kLowerHalf[] = "\xE2\x96\x84";  // U+2584
 constexpr char kFullBlock[] = "\xE2\x96\x88";  // U+2588
-constexpr TermColour kUnknown = 0xFFFFFFFFu;
+constexpr TermColor kUnknown = 0xFFFFFFFFu;
 
 void append_number(std::string& out, unsigned v) {
   char digits[10];
@@ -18,9 +18,9 @@ void append_number(std::string& out, unsigned v) {
   while (n > 0) out += digits[--n];
 }
 
-void append_colour(std::string& out, ColourMode mode, bool foreground, TermColour c) {
+void append_color(std::string& out, ColorMode mode, bool foreground, TermColor c) {
   out += foreground ? "38;" : "48;";
-  if (mode == ColourMode::cube256) {
+  if (mode == ColorMode::cube256) {
     out += "5;";
     append_number(out, c);
   } else {
@@ -36,7 +36,7 @@ void append_colour(std::string& out, ColourMode mode, bool foreground, TermColou
 // Writes one frame's changed cells, keeping track of the cursor and colours in effect.
 class Writer {
  public:
-  Writer(std::string& out, ColourMode mode, int cols) : out_(out), mode_(mode), cols_(cols) {}
+  Writer(std::string& out, ColorMode mode, int cols) : out_(out), mode_(mode), cols_(cols) {}
 
   void cell(int col, int row, const Cell& c) {
     move_to(col, row);
@@ -46,13 +46,13 @@ class Writer {
       } else if (fg_ == c.upper) {
         out_ += kFullBlock;
       } else {
-        set_colours(kUnknown, c.upper);
+        set_colors(kUnknown, c.upper);
         out_ += ' ';
       }
     } else if (fg_ == c.lower && bg_ == c.upper) {
       out_ += kLowerHalf;  // the same cell with the colours the other way round
     } else {
-      set_colours(c.upper, c.lower);
+      set_colors(c.upper, c.lower);
       out_ += kUpperHalf;
     }
     // At the right edge the cursor waits to wrap: its place is then unknown to us.
@@ -79,23 +79,23 @@ class Writer {
   }
 
   // Sets the colours that differ; kUnknown leaves that one as it is.
-  void set_colours(TermColour fg, TermColour bg) {
+  void set_colors(TermColor fg, TermColor bg) {
     const bool set_fg = fg != kUnknown && fg != fg_, set_bg = bg != kUnknown && bg != bg_;
     if (!set_fg && !set_bg) return;
     out_ += "\x1b[";
-    if (set_fg) append_colour(out_, mode_, true, fg);
+    if (set_fg) append_color(out_, mode_, true, fg);
     if (set_fg && set_bg) out_ += ';';
-    if (set_bg) append_colour(out_, mode_, false, bg);
+    if (set_bg) append_color(out_, mode_, false, bg);
     out_ += 'm';
     if (set_fg) fg_ = fg;
     if (set_bg) bg_ = bg;
   }
 
   std::string& out_;
-  ColourMode mode_;
+  ColorMode mode_;
   int cols_;
   int col_ = -1, row_ = -1;
-  TermColour fg_ = kUnknown, bg_ = kUnknown;
+  TermColor fg_ = kUnknown, bg_ = kUnknown;
 };
 
 }  // namespace

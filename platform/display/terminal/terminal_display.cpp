@@ -30,12 +30,12 @@ int64_t to_ms(Clock::time_point t) {
   return std::chrono::duration_cast<std::chrono::milliseconds>(t.time_since_epoch()).count();
 }
 
-ColourMode colour_mode_from_environment() {
+ColorMode color_mode_from_environment() {
   const char* c = std::getenv("COLORTERM");
   const std::string_view v = c ? c : "";
   return v.find("truecolor") != std::string_view::npos || v.find("24bit") != std::string_view::npos
-             ? ColourMode::truecolor
-             : ColourMode::cube256;
+             ? ColorMode::truecolor
+             : ColorMode::cube256;
 }
 
 CellLayout current_layout() {
@@ -55,7 +55,7 @@ CellLayout current_layout() {
 
 class TerminalDisplay final : public Display {
  public:
-  TerminalDisplay(ColourMode mode, int key_fd, InputSink& input)
+  TerminalDisplay(ColorMode mode, int key_fd, InputSink& input)
       : mode_(mode), key_fd_(key_fd), input_(input) {}
 
   DisplayTraits traits() const override {
@@ -94,7 +94,8 @@ class TerminalDisplay final : public Display {
     }
     std::optional<std::pair<int, int>> pointer;
     if (frame.cursor) pointer = std::pair(frame.cursor->x, frame.cursor->y);
-    const std::string bytes = encoder_.encode(render_cells(to_picture(frame), layout_, mode_, pointer));
+    const std::string bytes =
+        encoder_.encode(render_cells(to_picture(frame), layout_, mode_, pointer));
     if (!bytes.empty() && !write_all(bytes)) input_.quit();
   }
 
@@ -168,7 +169,7 @@ class TerminalDisplay final : public Display {
     }
   }
 
-  ColourMode mode_;
+  ColorMode mode_;
   int key_fd_;
   InputSink& input_;
   bool raw_ = false, open_ = false, resize_pending_ = false;
@@ -202,7 +203,7 @@ std::string unavailable(bool by_default) {
 }
 
 std::unique_ptr<Display> create(const Settings&, InputSink& input) {
-  return std::make_unique<TerminalDisplay>(colour_mode_from_environment(), open_key_terminal(),
+  return std::make_unique<TerminalDisplay>(color_mode_from_environment(), open_key_terminal(),
                                            input);
 }
 

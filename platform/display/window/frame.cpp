@@ -39,11 +39,11 @@ uint32_t argb_from_levels(const uint8_t rgb[3]) {
 
 void build_frame(const uint8_t* memory, const uint8_t (*dac)[3], int width, int height,
                  std::vector<uint32_t>& out) {
-  uint32_t colours[256];
-  for (int i = 0; i < 256; ++i) colours[i] = argb_from_levels(dac[i]);
+  uint32_t colors[256];
+  for (int i = 0; i < 256; ++i) colors[i] = argb_from_levels(dac[i]);
   const std::size_t n = std::size_t(width) * std::size_t(height);
   out.resize(n);
-  for (std::size_t i = 0; i < n; ++i) out[i] = colours[memory[i]];
+  for (std::size_t i = 0; i < n; ++i) out[i] = colors[memory[i]];
 }
 
 void draw_arrow(std::vector<uint32_t>& frame, int width, int height, int x, int y) {

@@ -51,9 +51,9 @@ struct Window {
     }
     // A huge LAND1_SCALE is the user's wish, but the window's size must stay an int.
     zoom = std::clamp(zoom, 1, 16384 / std::max(1, picture.width));
-    window =
-        SDL_CreateWindow("LAND1", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, picture.width * zoom,
-                         picture.height * zoom, SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
+    window = SDL_CreateWindow("LAND1", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                              picture.width * zoom, picture.height * zoom,
+                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
     if (!window) return false;
     SDL_SetWindowMinimumSize(window, std::max(1, picture.width / 2),
                              std::max(1, picture.height / 2));
@@ -99,9 +99,8 @@ struct Window {
   WindowInput::Mouse pixel_at(int x, int y) const {
     int w = 0, h = 0;
     SDL_GetWindowSize(window, &w, &h);
-    const Point p =
-        window_point_to_pixel(picture_rect(picture_size({width, height}), {w, h}), {width, height},
-                              {x, y});
+    const Point p = window_point_to_pixel(picture_rect(picture_size({width, height}), {w, h}),
+                                          {width, height}, {x, y});
     WindowInput::Mouse m;
     m.x = p.x;
     m.y = p.y;
