@@ -8,6 +8,7 @@
 
 #include "platform/machine/machine.h"
 #include "platform/testing/testing.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -15,8 +16,8 @@ TEST(Screenshot, PalettePngWithVideoBytesColourRegistersAndAspect) {
   platform::testing::start_machine(0);
   platform::testing::set_pixel(3, 2, 200);
   platform::set_dac(200, 63, 1, 32);
-  const std::string path =
-      (std::filesystem::temp_directory_path() / "land1_shot_test.png").string();
+  const land1_test::TempDir dir("land1_shot_");
+  const std::string path = dir.file("shot.png");
   std::string error;
   ASSERT_TRUE(platform::write_png(path, platform::capture_picture(320, 200), error)) << error;
   platform::Picture back;
@@ -39,7 +40,6 @@ TEST(Screenshot, PalettePngWithVideoBytesColourRegistersAndAspect) {
   EXPECT_EQ(px * 5, py * 6) << "pixels 5 wide by 6 high";
   png_destroy_read_struct(&png, &info, nullptr);
   std::fclose(f);
-  std::filesystem::remove(path);
 }
 
 TEST(Screenshot, UnwritablePathIsReported) {

@@ -16,6 +16,7 @@
 
 #include "platform/screenshot/screenshot.h"
 #include "tests/support/golden.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -143,8 +144,9 @@ std::vector<std::vector<PaneCell>> parse_capture(const std::string& text) {
 class Pane {
  public:
   Pane(const fs::path& dir, int cols, int rows, const std::string& colorterm)
-      // A short path: socket names are limited to about 100 bytes.
-      : socket_("/tmp/land1-tmux-" + std::to_string(::getpid()) + "-" + std::to_string(++count_)) {
+      // A short path: socket names are limited to about 100 bytes. A fresh folder each time:
+      // a stopping server may linger on its old socket.
+      : socket_dir_("land1-tmux-", "/tmp"), socket_(socket_dir_.file("socket")) {
     const std::string shell = "env -i PATH=/usr/bin:/bin HOME=" + dir.string() +
                               " TERM=screen COLORTERM=" + colorterm + " PS1='$ ' sh";
     int status = -1;
@@ -155,8 +157,6 @@ class Pane {
   }
   ~Pane() {
     run({"tmux", "-S", socket_, "kill-server"});
-    std::error_code ignored;
-    fs::remove(socket_, ignored);
   }
 
   bool started() const { return started_; }
@@ -214,7 +214,7 @@ class Pane {
   }
 
  private:
-  static inline int count_ = 0;  // a fresh server each time: a stopping one may linger
+  land1_test::TempDir socket_dir_;
   std::string socket_;
   bool started_ = false;
 };
@@ -223,14 +223,6 @@ class TerminalSession : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!have_tmux()) GTEST_SKIP() << "tmux is not installed";
-    dir = fs::temp_directory_path() /
-          ("land1_tmux_" + std::to_string(::getpid()) + "_" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::create_directories(dir);
-    shot = (dir / "shot.png").string();
-  }
-  void TearDown() override {
-    if (!dir.empty()) fs::remove_all(dir);
   }
 
   // The shell line that runs the program from the source folder and prints its status.
@@ -278,8 +270,9 @@ class TerminalSession : public ::testing::Test {
     }
   }
 
-  fs::path dir;
-  std::string shot;
+  land1_test::TempDir temp{"land1_tmux_"};
+  fs::path dir = temp.path();
+  std::string shot = temp.file("shot.png");
 };
 
 TEST_F(TerminalSession, WholeSessionDrawsTheLandscapeAndEndsOnQ) {

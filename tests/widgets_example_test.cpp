@@ -1,12 +1,11 @@
 // The widgets example, run headless as a process.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
-
 #include <filesystem>
 
 #include "tests/support/golden.h"
 #include "tests/support/run_program.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -14,14 +13,6 @@ namespace fs = std::filesystem;
 
 class WidgetsExample : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir = fs::temp_directory_path() /
-          ("land1_widgets_" + std::to_string(::getpid()) + "_" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::create_directories(dir);
-    shot = (dir / "shot.png").string();
-  }
-  void TearDown() override { fs::remove_all(dir); }
 
   land1_test::ProgramResult run(const std::string& program, std::vector<std::string> env) {
     env.push_back("LAND1_VIDEO=headless");
@@ -29,8 +20,9 @@ class WidgetsExample : public ::testing::Test {
     return land1_test::run_program(program, dir.string(), "", env);
   }
 
-  fs::path dir;
-  std::string shot;
+  land1_test::TempDir temp{"land1_widgets_"};
+  fs::path dir = temp.path();
+  std::string shot = temp.file("shot.png");
 };
 
 TEST_F(WidgetsExample, DrawsTheDocumentedPictureAndEndsOnItsOwn) {
