@@ -1,6 +1,7 @@
 // The plot example, run headless as a process.
 
 #include <gtest/gtest.h>
+
 #include <filesystem>
 
 #include "platform/screenshot/screenshot.h"
@@ -14,7 +15,6 @@ namespace fs = std::filesystem;
 
 class PlotExample : public ::testing::Test {
  protected:
-
   land1_test::ProgramResult run(std::vector<std::string> env) {
     env.push_back("LAND1_VIDEO=headless");
     env.push_back("LAND1_SCREENSHOT=" + shot);

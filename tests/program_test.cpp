@@ -1,6 +1,7 @@
 // The built program, run as a process the way a user's script runs it.
 
 #include <gtest/gtest.h>
+
 #include <filesystem>
 #include <fstream>
 
@@ -20,7 +21,6 @@ const std::string kDialogue =
 
 class Program : public ::testing::Test {
  protected:
-
   land1_test::ProgramResult run(const std::string& input, std::vector<std::string> env,
                                 const std::string& where = LAND1_SOURCE_DIR) {
     env.push_back("LAND1_VIDEO=headless");

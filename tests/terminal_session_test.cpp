@@ -3,8 +3,6 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cctype>
 #include <chrono>
@@ -15,6 +13,7 @@
 #include <thread>
 
 #include "platform/screenshot/screenshot.h"
+#include "tests/support/child_process.h"
 #include "tests/support/golden.h"
 #include "tests/support/temp_dir.h"
 
@@ -22,34 +21,18 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Runs argv, returns its standard output (empty when it fails).
+// Runs argv with this process's environment, returns its standard output (empty when it
+// fails); a minute at most.
 std::string run(const std::vector<std::string>& argv, int* status = nullptr) {
-  int out[2];
-  if (pipe(out) != 0) return "";
-  const pid_t pid = fork();
-  if (pid == 0) {
-    dup2(out[1], 1);
-    close(out[0]);
-    close(out[1]);
-    std::vector<char*> args;
-    for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    execvp(args[0], args.data());
-    _exit(127);
-  }
-  close(out[1]);
-  std::string text;
-  char buf[65536];
-  for (ssize_t n; (n = read(out[0], buf, sizeof buf)) != 0;) {
-    if (n > 0)
-      text.append(buf, std::size_t(n));
-    else if (errno != EINTR)
-      break;
-  }
-  close(out[0]);
-  int st = 0;
-  waitpid(pid, &st, 0);
-  if (status) *status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+  land1_test::Launch launch;
+  launch.argv = argv;
+  launch.inherit_environment = true;
+  launch.out = land1_test::Stream::pipe();
+  land1_test::ChildProcess child(launch);
+  std::string text, ignored;
+  if (!child.communicate("", std::chrono::seconds(60), text, ignored)) child.kill(SIGKILL);
+  const int st = child.wait();
+  if (status) *status = st;
   return text;
 }
 
@@ -155,9 +138,7 @@ class Pane {
         &status);
     started_ = status == 0;
   }
-  ~Pane() {
-    run({"tmux", "-S", socket_, "kill-server"});
-  }
+  ~Pane() { run({"tmux", "-S", socket_, "kill-server"}); }
 
   bool started() const { return started_; }
   void keys(const std::vector<std::string>& keys) {

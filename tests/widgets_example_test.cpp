@@ -1,6 +1,7 @@
 // The widgets example, run headless as a process.
 
 #include <gtest/gtest.h>
+
 #include <filesystem>
 
 #include "tests/support/golden.h"
@@ -13,7 +14,6 @@ namespace fs = std::filesystem;
 
 class WidgetsExample : public ::testing::Test {
  protected:
-
   land1_test::ProgramResult run(const std::string& program, std::vector<std::string> env) {
     env.push_back("LAND1_VIDEO=headless");
     env.push_back("LAND1_SCREENSHOT=" + shot);
