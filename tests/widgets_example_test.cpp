@@ -30,16 +30,16 @@ TEST_F(WidgetsExample, DrawsTheDocumentedPictureAndEndsOnItsOwn) {
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out, "");
   EXPECT_EQ(r.err, "");
-  EXPECT_TRUE(
-      land1_test::matches_golden(shot, std::string(LAND1_SOURCE_DIR) + "/docs/widgets.png"));
+  EXPECT_TRUE(land1_test::matches_golden(
+      shot, std::string(LAND1_SOURCE_DIR) + "/tests/golden/widgets.png"));
 }
 
 TEST_F(WidgetsExample, BeepsOnOtherKeysAndEndsOnQ) {
   const auto r = run(LAND1_WIDGETS, {"LAND1_KEYS=1:x,2:space,3:q"});
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.err, "");
-  EXPECT_TRUE(
-      land1_test::matches_golden(shot, std::string(LAND1_SOURCE_DIR) + "/docs/widgets.png"));
+  EXPECT_TRUE(land1_test::matches_golden(
+      shot, std::string(LAND1_SOURCE_DIR) + "/tests/golden/widgets.png"));
 }
 
 }  // namespace
