@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -11,6 +10,7 @@
 #include "platform/graphics/graphics_queries.h"
 #include "platform/machine/machine.h"
 #include "platform/test_access/test_access.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -18,18 +18,14 @@ namespace fs = std::filesystem;
 
 class Palette : public ::testing::Test {
  protected:
-  void SetUp() override {
-    platform::test_access::start_machine(0);
-    dir = fs::temp_directory_path() / ("land1_palette_" + std::to_string(::getpid()));
-    fs::create_directories(dir);
-  }
-  void TearDown() override { fs::remove_all(dir); }
+  void SetUp() override { platform::test_access::start_machine(0); }
   std::string file(const char* name) { return (dir / name).string(); }
   static std::string contents(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), {}};
   }
-  fs::path dir;
+  land1_test::TempDir temp{"land1_palette_"};
+  fs::path dir = temp.path();
 };
 
 TEST_F(Palette, SaveWritesLevelsPlus48AndRestoresTheBuffer) {

@@ -1,13 +1,13 @@
 // The plot example, run headless as a process.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 
 #include "platform/screenshot/screenshot.h"
 #include "tests/support/golden.h"
 #include "tests/support/run_program.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -15,23 +15,15 @@ namespace fs = std::filesystem;
 
 class PlotExample : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir = fs::temp_directory_path() /
-          ("land1_plot_" + std::to_string(::getpid()) + "_" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::create_directories(dir);
-    shot = (dir / "shot.png").string();
-  }
-  void TearDown() override { fs::remove_all(dir); }
-
   land1_test::ProgramResult run(std::vector<std::string> env) {
     env.push_back("LAND1_VIDEO=headless");
     env.push_back("LAND1_SCREENSHOT=" + shot);
     return land1_test::run_program(LAND1_PLOT, dir.string(), "", env);
   }
 
-  fs::path dir;
-  std::string shot;
+  land1_test::TempDir temp{"land1_plot_"};
+  fs::path dir = temp.path();
+  std::string shot = temp.file("shot.png");
 };
 
 TEST_F(PlotExample, PlotsEveryPixelOfTheWindowAndEndsByItself) {

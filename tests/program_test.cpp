@@ -1,7 +1,6 @@
 // The built program, run as a process the way a user's script runs it.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -9,6 +8,7 @@
 #include "platform/screenshot/screenshot.h"
 #include "tests/support/golden.h"
 #include "tests/support/run_program.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -21,15 +21,6 @@ const std::string kDialogue =
 
 class Program : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir = fs::temp_directory_path() /
-          ("land1_program_" + std::to_string(::getpid()) + "_" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::create_directories(dir);
-    shot = (dir / "shot.png").string();
-  }
-  void TearDown() override { fs::remove_all(dir); }
-
   land1_test::ProgramResult run(const std::string& input, std::vector<std::string> env,
                                 const std::string& where = LAND1_SOURCE_DIR) {
     env.push_back("LAND1_VIDEO=headless");
@@ -37,8 +28,9 @@ class Program : public ::testing::Test {
     return run_program(LAND1_PROGRAM, where, input, env);
   }
 
-  fs::path dir;
-  std::string shot;
+  land1_test::TempDir temp{"land1_program_"};
+  fs::path dir = temp.path();
+  std::string shot = temp.file("shot.png");
 };
 
 TEST_F(Program, DefaultAnswersDrawTheGoldenLandscape) {

@@ -8,6 +8,7 @@
 
 #include "platform/machine/machine.h"
 #include "platform/test_access/test_access.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -15,8 +16,8 @@ TEST(Screenshot, PalettePngWithVideoBytesColorRegistersAndAspect) {
   platform::test_access::start_machine(0);
   platform::test_access::set_pixel(3, 2, 200);
   platform::set_dac(200, 63, 1, 32);
-  const std::string path =
-      (std::filesystem::temp_directory_path() / "land1_shot_test.png").string();
+  const land1_test::TempDir dir("land1_shot_");
+  const std::string path = dir.file("shot.png");
   std::string error;
   ASSERT_TRUE(platform::write_png(path, platform::capture_picture(), error)) << error;
   platform::Picture back;
@@ -39,7 +40,6 @@ TEST(Screenshot, PalettePngWithVideoBytesColorRegistersAndAspect) {
   EXPECT_EQ(px * 5, py * 6) << "pixels 5 wide by 6 high";
   png_destroy_read_struct(&png, &info, nullptr);
   std::fclose(f);
-  std::filesystem::remove(path);
 }
 
 TEST(Screenshot, UnwritablePathIsReported) {

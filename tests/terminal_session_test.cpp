@@ -3,8 +3,6 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cctype>
 #include <chrono>
@@ -15,40 +13,26 @@
 #include <thread>
 
 #include "platform/screenshot/screenshot.h"
+#include "tests/support/child_process.h"
 #include "tests/support/golden.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// Runs argv, returns its standard output (empty when it fails).
+// Runs argv with this process's environment, returns its standard output (empty when it
+// fails); a minute at most.
 std::string run(const std::vector<std::string>& argv, int* status = nullptr) {
-  int out[2];
-  if (pipe(out) != 0) return "";
-  const pid_t pid = fork();
-  if (pid == 0) {
-    dup2(out[1], 1);
-    close(out[0]);
-    close(out[1]);
-    std::vector<char*> args;
-    for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    execvp(args[0], args.data());
-    _exit(127);
-  }
-  close(out[1]);
-  std::string text;
-  char buf[65536];
-  for (ssize_t n; (n = read(out[0], buf, sizeof buf)) != 0;) {
-    if (n > 0)
-      text.append(buf, std::size_t(n));
-    else if (errno != EINTR)
-      break;
-  }
-  close(out[0]);
-  int st = 0;
-  waitpid(pid, &st, 0);
-  if (status) *status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+  land1_test::Launch launch;
+  launch.argv = argv;
+  launch.inherit_environment = true;
+  launch.out = land1_test::Stream::pipe();
+  land1_test::ChildProcess child(launch);
+  std::string text, ignored;
+  if (!child.communicate("", std::chrono::seconds(60), text, ignored)) child.kill(SIGKILL);
+  const int st = child.wait();
+  if (status) *status = st;
   return text;
 }
 
@@ -143,8 +127,9 @@ std::vector<std::vector<PaneCell>> parse_capture(const std::string& text) {
 class Pane {
  public:
   Pane(const fs::path& dir, int cols, int rows, const std::string& colorterm)
-      // A short path: socket names are limited to about 100 bytes.
-      : socket_("/tmp/land1-tmux-" + std::to_string(::getpid()) + "-" + std::to_string(++count_)) {
+      // A short path: socket names are limited to about 100 bytes. A fresh folder each time:
+      // a stopping server may linger on its old socket.
+      : socket_dir_("land1-tmux-", "/tmp"), socket_(socket_dir_.file("socket")) {
     const std::string shell = "env -i PATH=/usr/bin:/bin HOME=" + dir.string() +
                               " TERM=screen COLORTERM=" + colorterm + " PS1='$ ' sh";
     int status = -1;
@@ -153,11 +138,7 @@ class Pane {
         &status);
     started_ = status == 0;
   }
-  ~Pane() {
-    run({"tmux", "-S", socket_, "kill-server"});
-    std::error_code ignored;
-    fs::remove(socket_, ignored);
-  }
+  ~Pane() { run({"tmux", "-S", socket_, "kill-server"}); }
 
   bool started() const { return started_; }
   void keys(const std::vector<std::string>& keys) {
@@ -214,7 +195,7 @@ class Pane {
   }
 
  private:
-  static inline int count_ = 0;  // a fresh server each time: a stopping one may linger
+  land1_test::TempDir socket_dir_;
   std::string socket_;
   bool started_ = false;
 };
@@ -223,14 +204,6 @@ class TerminalSession : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!have_tmux()) GTEST_SKIP() << "tmux is not installed";
-    dir = fs::temp_directory_path() /
-          ("land1_tmux_" + std::to_string(::getpid()) + "_" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::create_directories(dir);
-    shot = (dir / "shot.png").string();
-  }
-  void TearDown() override {
-    if (!dir.empty()) fs::remove_all(dir);
   }
 
   // The shell line that runs the program from the source folder and prints its status.
@@ -278,8 +251,9 @@ class TerminalSession : public ::testing::Test {
     }
   }
 
-  fs::path dir;
-  std::string shot;
+  land1_test::TempDir temp{"land1_tmux_"};
+  fs::path dir = temp.path();
+  std::string shot = temp.file("shot.png");
 };
 
 TEST_F(TerminalSession, WholeSessionDrawsTheLandscapeAndEndsOnQ) {

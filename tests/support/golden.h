@@ -1,6 +1,7 @@
 #pragma once
 // Compares a picture with a golden PNG; on a mismatch writes the actual picture beside the
-// expected one and names the first differing pixel.
+// expected one and names the first differing pixel. With LAND1_UPDATE_GOLDEN=1 in the
+// environment the actual picture replaces the golden one instead (see tests/golden/README.md).
 
 #include <gtest/gtest.h>
 

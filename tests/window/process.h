@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/child_process.h"
+
 namespace land1_test {
 
 // Runs a shell command and gives its standard output without the trailing line ends.
@@ -15,11 +17,10 @@ class Process {
   // Starts `program` in `directory` with a clean environment plus `environment`.
   Process(const std::string& program, const std::string& directory,
           const std::vector<std::string>& environment, const std::string& output_prefix);
-  ~Process();
   Process(const Process&) = delete;
   Process& operator=(const Process&) = delete;
 
-  int pid() const { return pid_; }
+  int pid() const { return child_.pid(); }
   // Waits at most `ms` for the end; true with `status` (exit status, or 128 + signal).
   bool wait(int ms, int& status);
   // Processor time used so far, in clock ticks (user + system), from /proc.
@@ -28,9 +29,8 @@ class Process {
   std::string err() const;
 
  private:
-  int pid_ = -1;
-  bool reaped_ = false;
   std::string out_path_, err_path_;
+  ChildProcess child_;  // killed and reaped at the end if still running
 };
 
 }  // namespace land1_test

@@ -16,6 +16,7 @@
 #include "platform/font/font8x8.h"
 #include "platform/screenshot/screenshot.h"
 #include "tests/support/run_program.h"
+#include "tests/support/temp_dir.h"
 #include "tests/window/process.h"
 #include "tests/window/xvfb.h"
 
@@ -42,16 +43,10 @@ class WindowSession : public ::testing::Test {
     xvfb = std::make_unique<land1_test::Xvfb>();
     ASSERT_TRUE(xvfb->running()) << "Xvfb did not start";
     ::setenv("DISPLAY", xvfb->display().c_str(), 1);  // for xdotool
-    dir = fs::temp_directory_path() /
-          ("land1_window_" + std::to_string(::getpid()) + "_" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::create_directories(dir);
-    shot = (dir / "shot.png").string();
   }
   void TearDown() override {
     program.reset();
     xvfb.reset();
-    if (!dir.empty() && !std::getenv("LAND1_KEEP_TEST_FILES")) fs::remove_all(dir);
   }
 
   // Starts the program in a window of zoom 2 (640 x 480) and waits for the window.
@@ -116,8 +111,9 @@ class WindowSession : public ::testing::Test {
   std::unique_ptr<land1_test::Xvfb> xvfb;
   std::unique_ptr<Process> program;
   std::string window;
-  fs::path dir;
-  std::string shot;
+  land1_test::TempDir temp{"land1_window_"};
+  fs::path dir = temp.path();
+  std::string shot = temp.file("shot.png");
 };
 
 // Mismatching screen pixels when the window's picture, in `rect` of the window, is sampled

@@ -13,6 +13,7 @@
 #include "platform/runtime/display.h"
 #include "platform/runtime/runtime.h"
 #include "platform/test_access/test_access.h"
+#include "tests/support/temp_dir.h"
 #include "tests/window/xvfb.h"
 
 namespace {
@@ -23,8 +24,8 @@ TEST(WindowSpeaker, BeepPlaysA1000HzSquareWaveFor100MsThenSilence) {
   if (!land1_test::Xvfb::installed()) GTEST_SKIP() << "Xvfb is not installed: no window tests";
   land1_test::Xvfb xvfb;
   ASSERT_TRUE(xvfb.running());
-  const fs::path file =
-      fs::temp_directory_path() / ("land1_beep_" + std::to_string(::getpid()) + ".raw");
+  const land1_test::TempDir dir("land1_beep_");
+  const fs::path file = dir.file("beep.raw");
   ::setenv("DISPLAY", xvfb.display().c_str(), 1);
   ::setenv("SDL_AUDIODRIVER", "disk", 1);
   ::setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
@@ -39,7 +40,6 @@ TEST(WindowSpeaker, BeepPlaysA1000HzSquareWaveFor100MsThenSilence) {
   std::ifstream in(file, std::ios::binary);
   std::vector<int16_t> samples;
   for (int16_t s; in.read(reinterpret_cast<char*>(&s), sizeof s);) samples.push_back(s);
-  fs::remove(file);
   ASSERT_FALSE(samples.empty());
   std::size_t first = samples.size(), last = 0;
   for (std::size_t i = 0; i < samples.size(); ++i)

@@ -1,7 +1,10 @@
 #pragma once
 // A private X server for one test: Xvfb on a free display number, stopped at the end.
 
+#include <memory>
 #include <string>
+
+#include "tests/support/child_process.h"
 
 namespace land1_test {
 
@@ -13,7 +16,7 @@ class Xvfb {
   Xvfb(const Xvfb&) = delete;
   Xvfb& operator=(const Xvfb&) = delete;
 
-  bool running() const { return pid_ > 0; }
+  bool running() const { return server_ != nullptr; }
   // ":N", for DISPLAY.
   const std::string& display() const { return display_; }
 
@@ -21,7 +24,7 @@ class Xvfb {
   static bool installed();
 
  private:
-  int pid_ = -1;
+  std::unique_ptr<ChildProcess> server_;
   std::string display_;
 };
 
