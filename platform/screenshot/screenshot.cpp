@@ -9,6 +9,7 @@
 #include <numeric>
 
 #include "platform/machine/machine.h"
+#include "platform/screenshot/replace_file.h"
 
 namespace platform {
 namespace {
@@ -35,47 +36,47 @@ Picture to_picture(const FrameView& frame) {
 Picture capture_picture() { return to_picture(machine.frame()); }
 
 bool write_png(const std::string& path, const Picture& picture, std::string& error) {
-  File file{std::fopen(path.c_str(), "wb")};
-  if (!file.f) {
-    error = std::strerror(errno);
-    return false;
-  }
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png ? png_create_info_struct(png) : nullptr;
-  if (!info) {
-    png_destroy_write_struct(&png, nullptr);
-    error = "out of memory";
-    return false;
-  }
-  if (setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, &info);
-    error = "libpng could not write the image";
-    return false;
-  }
-  png_init_io(png, file.f);
-  png_set_IHDR(png, info, png_uint_32(picture.width), png_uint_32(picture.height), 8,
-               PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-               PNG_FILTER_TYPE_DEFAULT);
-  png_color colors[256];
-  for (int i = 0; i < 256; ++i)
-    colors[i] = {picture.palette[3 * i], picture.palette[3 * i + 1], picture.palette[3 * i + 2]};
-  png_set_PLTE(png, info, colors, 256);
-  // A 320 x 200 screen filled a 4:3 tube: its pixels are 5 wide by 6 high.
-  // Pixel width / height = (3 * width) / (4 * height) in general: square for 640 x 480.
-  const unsigned wide = unsigned(picture.width) * 3, high = unsigned(picture.height) * 4;
-  const unsigned g = std::gcd(wide, high);
-  const png_uint_32 per_unit_x = wide / g, per_unit_y = high / g;
-  png_set_pHYs(png, info, per_unit_x, per_unit_y, PNG_RESOLUTION_UNKNOWN);
-  png_write_info(png, info);
-  for (int y = 0; y < picture.height; ++y)
-    png_write_row(png, picture.pixels.data() + std::size_t(y) * std::size_t(picture.width));
-  png_write_end(png, nullptr);
-  png_destroy_write_struct(&png, &info);
-  if (std::fflush(file.f) != 0 || std::ferror(file.f)) {
-    error = std::strerror(errno);
-    return false;
-  }
-  return true;
+  return replace_file(
+      path,
+      [&](std::FILE* file, std::string& why) {
+        // libpng's own messages would come before ours: its errors and warnings are kept.
+        png_structp png = png_create_write_struct(
+            PNG_LIBPNG_VER_STRING, nullptr,
+            [](png_structp p, png_const_charp) { png_longjmp(p, 1); },
+            [](png_structp, png_const_charp) {});
+        png_infop info = png ? png_create_info_struct(png) : nullptr;
+        if (!info) {
+          png_destroy_write_struct(&png, nullptr);
+          why = "out of memory";
+          return false;
+        }
+        if (setjmp(png_jmpbuf(png))) {
+          png_destroy_write_struct(&png, &info);
+          why = errno ? std::strerror(errno) : "libpng could not write the image";
+          return false;
+        }
+        png_init_io(png, file);
+        png_set_IHDR(png, info, png_uint_32(picture.width), png_uint_32(picture.height), 8,
+                     PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                     PNG_FILTER_TYPE_DEFAULT);
+        png_color colors[256];
+        for (int i = 0; i < 256; ++i)
+          colors[i] = {picture.palette[3 * i], picture.palette[3 * i + 1],
+                       picture.palette[3 * i + 2]};
+        png_set_PLTE(png, info, colors, 256);
+        // A 320 x 200 screen filled a 4:3 tube: its pixels are 5 wide by 6 high.
+        // Pixel width / height = (3 * width) / (4 * height) in general: square for 640 x 480.
+        const unsigned wide = unsigned(picture.width) * 3, high = unsigned(picture.height) * 4;
+        const unsigned g = std::gcd(wide, high);
+        png_set_pHYs(png, info, wide / g, high / g, PNG_RESOLUTION_UNKNOWN);
+        png_write_info(png, info);
+        for (int y = 0; y < picture.height; ++y)
+          png_write_row(png, picture.pixels.data() + std::size_t(y) * std::size_t(picture.width));
+        png_write_end(png, nullptr);
+        png_destroy_write_struct(&png, &info);
+        return true;
+      },
+      error);
 }
 
 bool read_png(const std::string& path, Picture& picture, std::string& error) {
