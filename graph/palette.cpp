@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "platform/bios/registers.h"
+#include "platform/crt/data_file.h"
 #include "platform/graphics/graphics_library.h"
 
 using platform::Registers;
@@ -22,7 +23,7 @@ void grafica_palette() {
 }
 
 int16_t load_palette(const char* FileName, char* palette) {
-  std::FILE* f = std::fopen(FileName, "r");
+  std::FILE* f = platform::open_data_file(FileName, "r");
   if (!f) {
     std::fprintf(stderr, "Cannot open output file.\n");
     return 1;

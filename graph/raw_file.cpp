@@ -2,10 +2,13 @@
 
 #include <cstdio>
 
+#include "platform/crt/data_file.h"
+
 namespace {
 
+// Reading also finds the program's installed data files; writing stays in the current folder.
 std::FILE* open_or_complain(const char* name, const char* mode) {
-  std::FILE* f = std::fopen(name, mode);
+  std::FILE* f = platform::open_data_file(name, mode);
   if (!f) std::fprintf(stderr, "Cannot open output file.\n");
   return f;
 }

@@ -25,9 +25,10 @@ class Program : public ::testing::Test {
                                 const std::string& where = LAND1_SOURCE_DIR) {
     env.push_back("LAND1_VIDEO=headless");
     env.push_back("LAND1_SCREENSHOT=" + shot);
-    return run_program(LAND1_PROGRAM, where, input, env);
+    return run_program(program, where, input, env);
   }
 
+  std::string program = LAND1_PROGRAM;
   land1_test::TempDir temp{"land1_program_"};
   fs::path dir = temp.path();
   std::string shot = temp.file("shot.png");
@@ -69,8 +70,21 @@ TEST_F(Program, ZeroDistanceRunsToTheEnd) {
   EXPECT_EQ(run("1 0 0\n", {"LAND1_CLOCK=5"}).status, 0) << "input ends: min_h stays 0";
 }
 
+TEST_F(Program, FromAnyFolderThePaletteBesideTheProgramIsUsed) {
+  const auto r = run("5 10 5 5\n", {"LAND1_CLOCK=1000"}, dir.string());
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, "");
+  EXPECT_TRUE(land1_test::matches_golden(
+      shot, std::string(LAND1_SOURCE_DIR) + "/tests/golden/land1_5_10_5_5.png"));
+}
+
 TEST_F(Program, MissingPaletteKeepsTheDefaultColors) {
-  const auto r = run("1 10 0 5\n", {"LAND1_CLOCK=1"}, dir.string());
+  // A copy of the program with no palette beside it or in its prefix, run from an empty folder.
+  fs::create_directories(dir / "bin");
+  fs::create_directories(dir / "work");
+  fs::copy_file(LAND1_PROGRAM, dir / "bin" / "land1");
+  program = (dir / "bin" / "land1").string();
+  const auto r = run("1 10 0 5\n", {"LAND1_CLOCK=1"}, (dir / "work").string());
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.err, "Cannot open output file.\n");
   platform::Picture p;
