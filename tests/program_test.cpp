@@ -115,4 +115,32 @@ TEST_F(Program, UnwritableScreenshotIsReportedButDoesNotChangeTheStatus) {
   EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
 }
 
+TEST_F(Program, HelpAndVersionPrintAndEndWithStatus0WithoutStarting) {
+  const auto help = land1_test::run_command({program, "--help"}, dir.string(), "", {});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_EQ(help.err, "");
+  for (const char* part : {"Usage: land1", "LAND1_VIDEO", "LAND1_SPEED", "LAND1_CLOCK",
+                           "LAND1_KEYS", "LAND1_SCREENSHOT", "LAND1_SCALE", "man 6 land1"})
+    EXPECT_NE(help.out.find(part), std::string::npos) << part;
+  const auto version = land1_test::run_command({program, "--version"}, dir.string(), "", {});
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out, "land1 " LAND1_VERSION "\n");
+  EXPECT_EQ(version.err, "");
+}
+
+TEST_F(Program, AnyOtherArgumentIsAOneLineErrorWithStatus2) {
+  const std::vector<std::vector<std::string>> cases = {
+      {"-h"}, {"5"}, {""}, {"--"}, {"--help", "x"}, {"--version", "--help"}, {"bad\nline"}};
+  for (auto args : cases) {
+    args.insert(args.begin(), program);
+    const auto r = land1_test::run_command(args, dir.string(), "5 10 5 5\n",
+                                           {"LAND1_VIDEO=headless", "LAND1_SCREENSHOT=" + shot});
+    EXPECT_EQ(r.status, 2) << args[1];
+    EXPECT_EQ(r.out, "") << args[1];
+    EXPECT_TRUE(r.err.starts_with("land1: ")) << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    EXPECT_FALSE(fs::exists(shot)) << "the program did not start";
+  }
+}
+
 }  // namespace

@@ -9,8 +9,14 @@ namespace land1_test {
 ProgramResult run_program(const std::string& program, const std::string& directory,
                           const std::string& input, const std::vector<std::string>& environment,
                           int seconds) {
+  return run_command({program}, directory, input, environment, seconds);
+}
+
+ProgramResult run_command(const std::vector<std::string>& argv, const std::string& directory,
+                          const std::string& input, const std::vector<std::string>& environment,
+                          int seconds) {
   Launch launch;
-  launch.argv = {program};
+  launch.argv = argv;
   launch.directory = directory;
   launch.environment = clean_environment(environment);
   launch.in = launch.out = launch.err = Stream::pipe();

@@ -18,4 +18,9 @@ ProgramResult run_program(const std::string& program, const std::string& directo
                           const std::string& input, const std::vector<std::string>& environment,
                           int seconds = 60);
 
+// The same with arguments: argv[0] is the program.
+ProgramResult run_command(const std::vector<std::string>& argv, const std::string& directory,
+                          const std::string& input, const std::vector<std::string>& environment,
+                          int seconds = 60);
+
 }  // namespace land1_test
