@@ -78,7 +78,7 @@ TEST_F(Consumer, BuiltWithFindPackageDrawsWhatItDrew) {
 TEST_F(Consumer, BuiltWithPkgConfigDrawsWhatItDrew) {
   ASSERT_NO_FATAL_FAILURE(
       build({"-DUSE_PKG_CONFIG=ON", "-DPKG_CONFIG_EXECUTABLE=" LAND1_PKG_CONFIG},
-            {"PKG_CONFIG_PATH=" + (kPrefix / "lib/pkgconfig").string()}));
+            {"PKG_CONFIG_PATH=" + (kPrefix / LAND1_LIBDIR / "pkgconfig").string()}));
   runs_and_draws();
 }
 

@@ -121,8 +121,9 @@ TEST(Installation, HasTheDesktopEntryAndIconsOfTheSizesTheirFoldersName) {
 TEST(Installation, HasTheLibrariesForOtherPrograms) {
   for (const char* file :
        {"include/land1/graph/graph.h", "include/land1/pro/pro.h", "include/land1/mouse/mouse.h",
-        "include/land1/platform/graphics/graphics_library.h", "lib/cmake/LAND1/LAND1Config.cmake",
-        "lib/cmake/LAND1/LAND1ConfigVersion.cmake", "lib/pkgconfig/land1.pc",
+        "include/land1/platform/graphics/graphics_library.h",
+        LAND1_LIBDIR "/cmake/LAND1/LAND1Config.cmake",
+        LAND1_LIBDIR "/cmake/LAND1/LAND1ConfigVersion.cmake", LAND1_LIBDIR "/pkgconfig/land1.pc",
         "share/land1/m_graph.pal", "share/doc/land1/copyright"})
     EXPECT_TRUE(fs::is_regular_file(kPrefix / file)) << file;
   EXPECT_FALSE(fs::exists(kPrefix / "include/land1/platform/test_access"))
