@@ -207,10 +207,11 @@ class TerminalSession : public ::testing::Test {
   }
 
   // The shell line that runs the program from the source folder and prints its status.
-  std::string program_line(const std::string& env, const std::string& where = LAND1_SOURCE_DIR) {
+  std::string program_line(const std::string& env, const std::string& where = LAND1_SOURCE_DIR,
+                           const std::string& program = LAND1_PROGRAM) {
     return "ulimit -c 0; cd " + where + " && sh -c 'echo $$ > " + (dir / "pid").string() +
            "; exec env LAND1_VIDEO=terminal LAND1_CLOCK=1000 LAND1_SCREENSHOT=" + shot + " " + env +
-           " " + LAND1_PROGRAM + "'; echo status=$?";
+           " " + program + "'; echo status=$?";
   }
 
   pid_t program_pid() {
@@ -281,7 +282,10 @@ TEST_F(TerminalSession, WholeSessionDrawsTheLandscapeAndEndsOnQ) {
 TEST_F(TerminalSession, In256ColorsWithoutPaletteTheMessageShowsAfterTheEnd) {
   Pane pane(dir, 80, 24, "");
   ASSERT_TRUE(pane.started());
-  pane.type_line(program_line("LAND1_SPEED=max", dir.string()));  // no palette file there
+  // A copy of the program with no palette beside it or in its prefix.
+  fs::create_directory(dir / "bin");
+  fs::copy_file(LAND1_PROGRAM, dir / "bin" / "land1");
+  pane.type_line(program_line("LAND1_SPEED=max", dir.string(), (dir / "bin" / "land1").string()));
   wait_for_dialogue(pane);
   EXPECT_EQ(pane.colored().find("\x1b[38;2;"), std::string::npos)
       << "no 24-bit colour without COLORTERM";
