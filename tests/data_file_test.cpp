@@ -95,10 +95,15 @@ TEST_F(DataFile, WritingIsNeverRedirected) {
   EXPECT_EQ(contents(first / "out.pal"), "kept");
 }
 
-TEST_F(DataFile, AnUnreadableFileHereIsAnErrorNotAReasonToLookElsewhere) {
-  if (geteuid() == 0) GTEST_SKIP() << "root reads every file";
-  put(here / "a.pal", "here");
+TEST_F(DataFile, AFileHereThatCannotBeOpenedIsAnErrorNotAReasonToLookElsewhere) {
   put(first / "a.pal", "first");
+  fs::create_symlink("a.pal", here / "a.pal");  // a loop: there, but it cannot be opened
+  errno = 0;
+  EXPECT_EQ(read("a.pal"), "(none)");
+  EXPECT_EQ(errno, ELOOP);
+  if (geteuid() == 0) return;  // root reads every file
+  fs::remove(here / "a.pal");
+  put(here / "a.pal", "here");
   fs::permissions(here / "a.pal", fs::perms::none);
   errno = 0;
   EXPECT_EQ(read("a.pal"), "(none)");
