@@ -103,6 +103,11 @@ std::pair<uint32_t, uint32_t> png_size(const fs::path& path) {
 }
 
 TEST(Installation, HasTheDesktopEntryAndIconsOfTheSizesTheirFoldersName) {
+  if (!LAND1_DESKTOP_ENTRY) {
+    EXPECT_FALSE(fs::exists(kPrefix / "share/applications/land1.desktop"))
+        << "no entry for a window this build cannot open";
+    GTEST_SKIP() << "built without the window";
+  }
   const std::string entry = contents(kPrefix / "share/applications/land1.desktop");
   for (const char* line : {"[Desktop Entry]\n", "\nType=Application\n", "\nExec=land1\n",
                            "\nIcon=land1\n", "\nTerminal=false\n"})
