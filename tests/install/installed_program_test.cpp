@@ -3,10 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <regex>
 #include <set>
 
 #include "tests/support/golden.h"
@@ -70,11 +70,13 @@ TEST_F(InstalledProgram, TheExamplesRunUnderTheirInstalledNames) {
 // Every setting the platform reads is in the usage and in the manual page.
 TEST_F(InstalledProgram, UsageAndManualNameEverySetting) {
   const std::string source = contents(fs::path(LAND1_SOURCE_DIR) / "platform/runtime/settings.cpp");
-  const std::regex variable("LAND1_[A-Z_]+");
   std::set<std::string> names;
-  for (auto it = std::sregex_iterator(source.begin(), source.end(), variable);
-       it != std::sregex_iterator(); ++it)
-    names.insert(it->str());
+  for (std::size_t at = source.find("LAND1_"); at != std::string::npos;
+       at = source.find("LAND1_", at + 1)) {
+    std::size_t end = at + 6;
+    while (end < source.size() && (std::isupper(uint8_t(source[end])) || source[end] == '_')) ++end;
+    names.insert(source.substr(at, end - at));
+  }
   ASSERT_GE(names.size(), 6u) << "the settings are read in settings.cpp";
 
   const auto help = run_command({kLand1, "--help"}, temp.path().string(), "", {});
