@@ -6,8 +6,13 @@
 #include <memory>
 #include <string>
 
+#ifdef LAND1_HAVE_WEB
+#include "platform/display/web/web_display.h"
+#include "platform/runtime/runtime.h"
+#else
 #include "platform/display/headless/headless_display.h"
 #include "platform/display/terminal/terminal_display.h"
+#endif
 #ifdef LAND1_HAVE_WINDOW
 #include "platform/display/window/window_display.h"
 #endif
@@ -15,14 +20,20 @@
 namespace platform {
 namespace {
 
+#ifndef LAND1_HAVE_WEB
 std::unique_ptr<SpeakerOutput> silent() { return std::make_unique<SilentSpeaker>(); }
 
 #ifndef LAND1_HAVE_WINDOW
 std::string no_window(bool) { return "this build has no window display (SDL2 was not found)"; }
 std::unique_ptr<Display> no_display(const Settings&, InputSink&) { return nullptr; }
 #endif
+#endif
 
 const DisplayRow kDisplays[] = {
+#ifdef LAND1_HAVE_WEB
+    // A page has only its own display; the others need a terminal or a desktop.
+    {"web", web::unavailable, web::create, web::create_speaker, true},
+#else
 #ifdef LAND1_HAVE_WINDOW
     {"window", window::unavailable, window::create, window::create_speaker, true},
 #else
@@ -34,10 +45,18 @@ const DisplayRow kDisplays[] = {
        return std::make_unique<headless::HeadlessDisplay>();
      },
      []() -> std::unique_ptr<SpeakerOutput> { return std::make_unique<LoggedSpeaker>(); }, false},
+#endif
 };
 
 // Installed before main, so that the runtime finds its displays at its first use.
-const bool installed = (use_display_table(kDisplays), true);
+bool install() {
+  use_display_table(kDisplays);
+#ifdef LAND1_HAVE_WEB
+  use_settings_source(web::page_environment());
+#endif
+  return true;
+}
+const bool installed = install();
 
 }  // namespace
 

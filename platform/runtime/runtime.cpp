@@ -12,6 +12,10 @@
 #include <thread>
 #include <vector>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include "platform/console/keyboard.h"
 #include "platform/machine/host.h"
 #include "platform/machine/machine.h"
@@ -28,6 +32,23 @@ using Clock = std::chrono::steady_clock;
 
 std::atomic<int> pending_signal{0};
 std::span<const DisplayRow> table;
+
+// A function's static, so that a build can set it from another file's initializer.
+Environment& settings_source() {
+  static Environment source;
+  return source;
+}
+
+// Sleeps until `t`. In a page the browser draws and takes input only while the program
+// sleeps through its event loop, which a plain sleep would not give back.
+void pause_until(Clock::time_point t) {
+#ifdef __EMSCRIPTEN__
+  const auto ms = std::chrono::ceil<std::chrono::milliseconds>(t - Clock::now()).count();
+  emscripten_sleep(unsigned(std::clamp<int64_t>(ms, 0, 1000)));
+#else
+  std::this_thread::sleep_until(t);
+#endif
+}
 
 void on_signal(int sig) {
   pending_signal.store(sig);
@@ -140,7 +161,9 @@ void Runtime::start() {
   if (started_) return;
   started_ = true;
   const std::vector<std::string> names = display_names();
-  const ParsedSettings parsed = parse_settings([](const char* n) { return std::getenv(n); }, names);
+  const Environment getenv = [](const char* n) -> const char* { return std::getenv(n); };
+  const ParsedSettings parsed =
+      parse_settings(settings_source() ? settings_source() : getenv, names);
   if (!parsed.error.empty()) refuse(parsed.error);
   Settings s = parsed.settings;
   const DisplayRow* chosen = nullptr;
@@ -274,7 +297,7 @@ void Runtime::service() {
       pixels_at_ = pixels;
       paced_at_ = now;
     } else if (due > now) {
-      std::this_thread::sleep_until(due);
+      pause_until(due);
     }
   }
   serve_display(Clock::now());
@@ -319,7 +342,7 @@ void Runtime::delay(unsigned ms) {
   // In slices short enough for a frame to be presented and a signal acted on in time.
   constexpr auto kSlice = std::chrono::milliseconds(10);
   for (auto now = Clock::now(); now < end; now = Clock::now()) {
-    std::this_thread::sleep_until(std::min(end, now + kSlice));
+    pause_until(std::min(end, now + kSlice));
     check_signals();
     serve_display(Clock::now());
   }
@@ -331,6 +354,8 @@ void use_display_table(std::span<const DisplayRow> rows) {
   table = rows;
   set_host(&runtime());
 }
+
+void use_settings_source(Environment source) { settings_source() = std::move(source); }
 
 const Settings& settings() { return runtime().current_settings(); }
 

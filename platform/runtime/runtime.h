@@ -15,6 +15,10 @@ namespace platform {
 // program here with one line on standard error and status 2.
 const Settings& settings();
 
+// Where the settings are read from at the first use: the process environment unless a build
+// says otherwise before (the web page reads its address). Names are the variables' names.
+void use_settings_source(Environment source);
+
 // Ends the program through the normal exit path: the screenshot is written, the display
 // closed, the terminal restored, standard output flushed.
 [[noreturn]] void exit(int status);

@@ -1,6 +1,8 @@
 #include "platform/screenshot/screenshot.h"
 
+#ifndef LAND1_NO_PNG
 #include <png.h>
+#endif
 
 #include <cerrno>
 #include <cstdio>
@@ -34,6 +36,19 @@ Picture to_picture(const FrameView& frame) {
 }
 
 Picture capture_picture() { return to_picture(machine.frame()); }
+
+#ifdef LAND1_NO_PNG
+// A build without libpng (the web page, whose own button saves the screen).
+bool write_png(const std::string&, const Picture&, std::string& error) {
+  error = "this build writes no PNG files";
+  return false;
+}
+
+bool read_png(const std::string&, Picture&, std::string& error) {
+  error = "this build reads no PNG files";
+  return false;
+}
+#else
 
 bool write_png(const std::string& path, const Picture& picture, std::string& error) {
   return replace_file(
@@ -123,5 +138,7 @@ bool read_png(const std::string& path, Picture& picture, std::string& error) {
   png_destroy_read_struct(&png, &info, nullptr);
   return true;
 }
+
+#endif
 
 }  // namespace platform

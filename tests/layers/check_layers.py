@@ -14,7 +14,7 @@ LAYERS = [
     ["machine", "font", "screenshot"],
     ["bios", "mouse_driver", "graphics", "console", "speaker", "crt"],
     ["runtime"],
-    ["display/headless", "display/terminal", "display/window"],
+    ["display/headless", "display/terminal", "display/window", "display/web"],
     ["display"],
     ["test_access"],
 ]

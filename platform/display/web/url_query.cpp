@@ -1,0 +1,60 @@
+#include "platform/display/web/url_query.h"
+
+#include <cctype>
+
+namespace platform::web {
+namespace {
+
+constexpr std::string_view kPrefix = "LAND1_";
+
+int hex_digit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+std::string decode(std::string_view s) {
+  std::string out;
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    if (s[i] == '+') {
+      out += ' ';
+    } else if (s[i] == '%' && i + 2 < s.size() && hex_digit(s[i + 1]) >= 0 &&
+               hex_digit(s[i + 2]) >= 0) {
+      out += char(hex_digit(s[i + 1]) * 16 + hex_digit(s[i + 2]));
+      i += 2;
+    } else {
+      out += s[i];
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+std::map<std::string, std::string> parse_query(std::string_view query) {
+  std::map<std::string, std::string> out;
+  if (!query.empty() && query[0] == '?') query.remove_prefix(1);
+  while (!query.empty()) {
+    std::size_t end = query.find('&');
+    const std::string_view item = query.substr(0, end);
+    query = end == std::string_view::npos ? std::string_view() : query.substr(end + 1);
+    if (item.empty()) continue;
+    const std::size_t eq = item.find('=');
+    std::string name = decode(item.substr(0, eq));
+    std::string value = eq == std::string_view::npos ? std::string() : decode(item.substr(eq + 1));
+    out[std::move(name)] = std::move(value);
+  }
+  return out;
+}
+
+const char* query_value(const std::map<std::string, std::string>& query, const char* variable) {
+  const std::string_view v(variable);
+  if (v.substr(0, kPrefix.size()) != kPrefix || v == "LAND1_SCREENSHOT") return nullptr;
+  std::string name(v.substr(kPrefix.size()));
+  for (char& c : name) c = char(std::tolower(static_cast<unsigned char>(c)));
+  const auto it = query.find(name);
+  return it == query.end() ? nullptr : it->second.c_str();
+}
+
+}  // namespace platform::web

@@ -1,0 +1,21 @@
+#pragma once
+// The page's settings: its address's query (?speed=max&clock=1000) read as the environment,
+// each variable by its name in lower case without the LAND1_ prefix.
+
+#include <map>
+#include <string>
+#include <string_view>
+
+#include "platform/runtime/settings.h"
+
+namespace platform::web {
+
+// "?a=1&b=x%20y" to {a: "1", b: "x y"}; '+' is a space, a name without '=' has an empty value,
+// the last of repeated names wins, a broken %-escape stays as it is.
+std::map<std::string, std::string> parse_query(std::string_view query);
+
+// The query's value for a variable: LAND1_SPEED reads "speed". LAND1_SCREENSHOT reads
+// nothing, since a page writes no files (its screenshot button saves the screen).
+const char* query_value(const std::map<std::string, std::string>& query, const char* variable);
+
+}  // namespace platform::web

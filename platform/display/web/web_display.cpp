@@ -1,0 +1,127 @@
+#include "platform/display/web/web_display.h"
+
+#include <emscripten.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <map>
+#include <vector>
+
+#include "platform/display/web/key_translation.h"
+#include "platform/display/web/url_query.h"
+#include "platform/screenshot/screenshot.h"
+
+// The page's side (index.html) is the object Module.page: its query, its queue of events,
+// its canvas and its sound.
+EM_JS(int, land1_web_query_size, (), { return lengthBytesUTF8(Module.page.query) + 1; });
+EM_JS(void, land1_web_query_copy, (char* out, int size),
+      { stringToUTF8(Module.page.query, out, size); });
+EM_JS(void, land1_web_open, (int width, int height), { Module.page.open(width, height); });
+EM_JS(void, land1_web_close, (), { Module.page.close(); });
+EM_JS(void, land1_web_present, (const uint8_t* rgba, int width, int height, int cursor), {
+  Module.page.present(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height, cursor != 0);
+});
+// 0 when the queue is empty, else the event's kind with its numbers in data[0..1] and the
+// key's name in `text`.
+EM_JS(int, land1_web_next_event, (int32_t * data, char* text, int size), {
+  const e = Module.page.events.shift();
+  if (!e) return 0;
+  HEAP32[data >> 2] = e.a | 0;
+  HEAP32[(data >> 2) + 1] = e.b | 0;
+  stringToUTF8(e.text || "", text, size);
+  return e.kind;
+});
+// Hands the thread to the browser for up to `ms` (it draws and takes input only then); back
+// earlier when an event arrives.
+EM_ASYNC_JS(void, land1_web_wait, (int ms), { await Module.page.wait(ms); });
+EM_JS(void, land1_web_tone, (int hz), { Module.page.tone(hz); });
+
+namespace platform::web {
+namespace {
+
+enum EventKind { kNone = 0, kKey = 1, kMouseMove = 2, kMouseButton = 3 };
+constexpr int kCtrl = 1, kAlt = 2;
+
+class WebDisplay final : public Display {
+ public:
+  explicit WebDisplay(InputSink&) {}
+
+  DisplayTraits traits() const override {
+    DisplayTraits t;
+    t.frame_interval = std::chrono::microseconds(16667);
+    t.input_interval = std::chrono::milliseconds(10);
+    return t;
+  }
+
+  void open(const FrameView& first) override {
+    land1_web_open(first.size.width, first.size.height);
+    present(first);
+  }
+
+  // The last picture stays on the page.
+  void close() override { land1_web_close(); }
+
+  void present(const FrameView& frame) override {
+    uint32_t colors[256];
+    for (int i = 0; i < 256; ++i)
+      colors[i] = 0xFF000000u | uint32_t(level_to_8bit(frame.dac[i][2])) << 16 |
+                  uint32_t(level_to_8bit(frame.dac[i][1])) << 8 | level_to_8bit(frame.dac[i][0]);
+    const std::size_t count = std::size_t(frame.size.width) * std::size_t(frame.size.height);
+    rgba_.resize(count);
+    for (std::size_t i = 0; i < count; ++i) rgba_[i] = colors[frame.pixels[i]];
+    land1_web_present(reinterpret_cast<const uint8_t*>(rgba_.data()), frame.size.width,
+                      frame.size.height, frame.cursor.has_value());
+  }
+
+  void take_input(InputSink& sink, std::chrono::milliseconds wait) override {
+    land1_web_wait(int(std::min<int64_t>(wait.count(), 1000)));
+    int32_t data[2] = {0, 0};
+    char text[32] = {};
+    for (int kind; (kind = land1_web_next_event(data, text, sizeof text)) != kNone;) {
+      if (kind == kKey) {
+        const KeyAction k = translate_key(text, data[0] & kCtrl, data[0] & kAlt);
+        if (k.kind == KeyAction::byte) sink.key(k.code);
+        if (k.kind == KeyAction::extended) sink.extended_key(k.code);
+      } else if (kind == kMouseMove) {
+        sink.mouse_moved({data[0], data[1]});
+      } else if (kind == kMouseButton) {
+        sink.mouse_button(data[0], data[1] != 0);
+      }
+    }
+  }
+
+  void shutdown() override { land1_web_tone(0); }
+
+ private:
+  std::vector<uint32_t> rgba_;
+};
+
+class WebSpeaker final : public SpeakerOutput {
+ public:
+  void set(unsigned hz) override { land1_web_tone(int(std::min(hz, 20000u))); }
+  void close() override { land1_web_tone(0); }
+};
+
+}  // namespace
+
+std::string unavailable(bool) { return {}; }
+
+std::unique_ptr<Display> create(const Settings&, InputSink& input) {
+  return std::make_unique<WebDisplay>(input);
+}
+
+std::unique_ptr<SpeakerOutput> create_speaker() { return std::make_unique<WebSpeaker>(); }
+
+Environment page_environment() {
+  return [](const char* name) -> const char* {
+    static const std::map<std::string, std::string> query = [] {
+      std::string text(std::size_t(land1_web_query_size()), '\0');
+      land1_web_query_copy(text.data(), int(text.size()));
+      text.resize(text.size() - 1);
+      return parse_query(text);
+    }();
+    return query_value(query, name);
+  };
+}
+
+}  // namespace platform::web

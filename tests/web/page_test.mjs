@@ -1,0 +1,280 @@
+// The web page in headless Chromium: a whole session typed into the page, read back from its
+// canvas and compared with the native golden picture, and the page's ways of ending.
+//
+//   node tests/web/page_test.mjs PAGE_DIR CASE      (CASE: session, key_ends_run, bad_query)
+//
+// PAGE_DIR holds index.html, land1.js and land1.wasm. Chromium is LAND1_CHROMIUM or the first
+// of chromium, chromium-browser on PATH. Exit status 77 means "skipped".
+import fs from "node:fs";
+import http from "node:http";
+import os from "node:os";
+import path from "node:path";
+import zlib from "node:zlib";
+import { fileURLToPath } from "node:url";
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const source = path.resolve(here, "../..");
+const [pageDir, testCase] = process.argv.slice(2);
+
+class Failure extends Error {}
+function fail(line) {
+  throw new Failure(line);
+}
+
+function findChromium() {
+  if (process.env.LAND1_CHROMIUM) return process.env.LAND1_CHROMIUM;
+  for (const name of ["chromium", "chromium-browser"]) {
+    for (const dir of (process.env.PATH || "").split(path.delimiter)) {
+      const candidate = path.join(dir, name);
+      try {
+        fs.accessSync(candidate, fs.constants.X_OK);
+        return candidate;
+      } catch {}
+    }
+  }
+  return null;
+}
+
+// An 8-bit palette PNG (as the program writes them) as RGB triples.
+function readPalettePng(file) {
+  const data = fs.readFileSync(file);
+  let at = 8, width = 0, height = 0, palette = null;
+  const idat = [];
+  while (at < data.length) {
+    const length = data.readUInt32BE(at);
+    const type = data.toString("latin1", at + 4, at + 8);
+    const body = data.subarray(at + 8, at + 8 + length);
+    if (type === "IHDR") {
+      width = body.readUInt32BE(0);
+      height = body.readUInt32BE(4);
+      if (body[8] !== 8 || body[9] !== 3 || body[12] !== 0) fail(file + ": not an 8-bit palette PNG");
+    } else if (type === "PLTE") palette = body;
+    else if (type === "IDAT") idat.push(body);
+    at += 12 + length;
+  }
+  const raw = zlib.inflateSync(Buffer.concat(idat));
+  const indices = Buffer.alloc(width * height);
+  for (let y = 0; y < height; ++y) {
+    const filter = raw[y * (width + 1)];
+    for (let x = 0; x < width; ++x) {
+      const a = x > 0 ? indices[y * width + x - 1] : 0;
+      const b = y > 0 ? indices[(y - 1) * width + x] : 0;
+      const c = x > 0 && y > 0 ? indices[(y - 1) * width + x - 1] : 0;
+      const p = a + b - c, pa = Math.abs(p - a), pb = Math.abs(p - b), pc = Math.abs(p - c);
+      const predictor = [0, a, b, (a + b) >> 1, pa <= pb && pa <= pc ? a : pb <= pc ? b : c][filter];
+      if (predictor === undefined) fail(file + ": unknown PNG filter " + filter);
+      indices[y * width + x] = (raw[y * (width + 1) + 1 + x] + predictor) & 255;
+    }
+  }
+  const rgb = Buffer.alloc(width * height * 3);
+  for (let i = 0; i < width * height; ++i) palette.copy(rgb, 3 * i, 3 * indices[i], 3 * indices[i] + 3);
+  return { width, height, rgb };
+}
+
+const types = { ".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm" };
+function serve(dir) {
+  const server = http.createServer((request, response) => {
+    const name = path.basename(new URL(request.url, "http://x").pathname) || "index.html";
+    const file = path.join(dir, name);
+    if (!fs.existsSync(file)) {
+      response.writeHead(404).end();
+      return;
+    }
+    response.writeHead(200, { "Content-Type": types[path.extname(name)] || "application/octet-stream" });
+    response.end(fs.readFileSync(file));
+  });
+  return new Promise((resolve) => server.listen(0, "127.0.0.1", () => resolve(server)));
+}
+
+async function launch() {
+  const chromium = findChromium();
+  let puppeteer;
+  try {
+    puppeteer = (await import("puppeteer-core")).default;
+  } catch {
+    console.log("skipped: puppeteer-core is not installed (npm ci)");
+    process.exit(77);
+  }
+  if (!chromium) {
+    console.log("skipped: no chromium on PATH and no LAND1_CHROMIUM");
+    process.exit(77);
+  }
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), "land1-chromium-"));
+  const args = ["--headless=new", "--disable-gpu", "--disable-quic", "--no-first-run",
+                "--disable-background-networking", "--disable-component-update", "--disable-sync",
+                "--user-data-dir=" + profile];
+  if (process.getuid?.() === 0) args.push("--no-sandbox");  // Chromium's sandbox refuses root
+  const browser = await puppeteer.launch({ executablePath: chromium, args, headless: true,
+                                           defaultViewport: { width: 720, height: 560 } });
+  const cleanup = async () => {
+    await browser.close();
+    fs.rmSync(profile, { recursive: true, force: true });
+  };
+  return { browser, cleanup };
+}
+
+// In the page: the canvas as RGB, compared with `golden` (base64 RGB) or not.
+async function installCanvasReader(page) {
+  await page.evaluate(() => {
+    window.canvasRgb = () => {
+      const c = document.getElementById("screen");
+      const rgba = c.getContext("2d").getImageData(0, 0, c.width, c.height).data;
+      const rgb = new Uint8Array(c.width * c.height * 3);
+      for (let i = 0, j = 0; i < rgba.length; i += 4, j += 3) {
+        rgb[j] = rgba[i];
+        rgb[j + 1] = rgba[i + 1];
+        rgb[j + 2] = rgba[i + 2];
+      }
+      return { width: c.width, height: c.height, rgb };
+    };
+    window.matchesGolden = () => {
+      const g = window.golden, c = window.canvasRgb();
+      if (c.width !== g.width || c.height !== g.height) return false;
+      for (let i = 0; i < c.rgb.length; ++i) if (c.rgb[i] !== g.rgb[i]) return false;
+      return true;
+    };
+    // Text on the screen: some pixel of the first text rows differs from the top left one.
+    window.textShown = () => {
+      const c = window.canvasRgb();
+      for (let i = 0; i < c.width * 16 * 3; ++i) if (c.rgb[i] !== c.rgb[i % 3]) return true;
+      return false;
+    };
+  });
+}
+
+async function state(page) {
+  return page.evaluate(() => ({ state: document.body.dataset.state, status: document.body.dataset.status,
+                                message: document.getElementById("message").textContent }));
+}
+
+async function waitForState(page, wanted, timeout = 10000) {
+  await page.waitForFunction((w) => document.body.dataset.state === w, { timeout, polling: 20 }, wanted)
+    .catch(async () => fail("page state " + JSON.stringify(await state(page)) + ", wanted " + wanted));
+}
+
+async function openPage(browser, base, query) {
+  const page = await browser.newPage();
+  const errors = [];
+  page.on("pageerror", (e) => errors.push(String(e)));
+  await page.goto(base + "/" + query, { waitUntil: "load" });
+  await installCanvasReader(page);
+  return { page, errors };
+}
+
+async function typeAnswers(page) {
+  await page.focus("#screen");
+  await page.keyboard.type("5 10 5 5");
+  await page.keyboard.press("Enter");
+}
+
+function figure(name, value) {
+  console.log("figure: " + name + " " + value);
+}
+
+const cases = {
+  // The whole session: prompt, answers, the run to its end, the golden picture, q, run again.
+  async session(browser, base) {
+    const { page, errors } = await openPage(browser, base, "?speed=max&clock=1000");
+    const golden = readPalettePng(path.join(source, "tests/golden/land1_5_10_5_5.png"));
+    await page.evaluate((g) => {
+      const bytes = Uint8Array.from(atob(g.rgb), (c) => c.charCodeAt(0));
+      window.golden = { width: g.width, height: g.height, rgb: bytes };
+    }, { width: golden.width, height: golden.height, rgb: golden.rgb.toString("base64") });
+    await page.waitForFunction(() => window.textShown(), { timeout: 10000, polling: "raf" });
+    figure("first_prompt_ms", Math.round(await page.evaluate(() => performance.now())));
+    const shot = process.env.LAND1_UPDATE_GOLDEN === "1" ? path.join(source, "tests/golden/web_page.png")
+                                                          : path.join(process.cwd(), "web_page.png");
+    const started = Date.now();
+    await typeAnswers(page);
+    const matched = await page.waitForFunction(() => window.matchesGolden(), { timeout: 120000, polling: 20 })
+      .then(() => true, () => false);
+    if (!matched) {
+      const c = await page.evaluate(() => {
+        const c = window.canvasRgb(), g = window.golden;
+        let first = -1, count = 0;
+        for (let i = 0; i < c.rgb.length; i += 3)
+          if (c.rgb[i] !== g.rgb[i] || c.rgb[i + 1] !== g.rgb[i + 1] || c.rgb[i + 2] !== g.rgb[i + 2]) {
+            if (first < 0) first = i / 3;
+            ++count;
+          }
+        return { width: c.width, height: c.height, first, count };
+      });
+      fail(`canvas ${c.width}x${c.height} differs from the golden ${golden.width}x${golden.height} ` +
+           `in ${c.count} pixels, first at (${c.first % c.width}, ${Math.floor(c.first / c.width)})`);
+    }
+    figure("speed_max_run_ms", Date.now() - started);
+    // The picture stays until q.
+    await new Promise((r) => setTimeout(r, 300));
+    if ((await state(page)).state !== "running") fail("the program ended before q");
+    await page.screenshot({ path: shot });
+    await page.keyboard.press("q");
+    await waitForState(page, "ended");
+    const end = await state(page);
+    if (end.status !== "0" || !end.message.includes("LAND1 ended.")) fail("after q: " + JSON.stringify(end));
+    if (!(await page.evaluate(() => window.matchesGolden()))) fail("the last picture did not stay on the page");
+    await page.click("#again");
+    await waitForState(page, "running");
+    await page.waitForFunction(() => window.textShown() && !window.matchesGolden(), { timeout: 10000 });
+    if (errors.length) fail("page errors: " + errors.join("; "));
+  },
+
+  // A key while the magnets work ends the program at once, long before the picture is done.
+  async key_ends_run(browser, base) {
+    const { page, errors } = await openPage(browser, base, "?clock=1000");
+    await page.waitForFunction(() => window.textShown(), { timeout: 10000, polling: "raf" });
+    const golden = readPalettePng(path.join(source, "tests/golden/land1_5_10_5_5.png"));
+    await page.evaluate((g) => {
+      window.golden = { width: g.width, height: g.height, rgb: Uint8Array.from(atob(g.rgb), (c) => c.charCodeAt(0)) };
+    }, { width: golden.width, height: golden.height, rgb: golden.rgb.toString("base64") });
+    await typeAnswers(page);
+    await new Promise((r) => setTimeout(r, 700));
+    if ((await state(page)).state !== "running") fail("the run ended by itself within 0.7 s at the default speed");
+    await page.keyboard.press("x");
+    await waitForState(page, "ended", 3000);
+    const end = await state(page);
+    if (end.status !== "0") fail("a key during the run: " + JSON.stringify(end));
+    if (await page.evaluate(() => window.matchesGolden())) fail("the run was not cut short");
+    if (errors.length) fail("page errors: " + errors.join("; "));
+  },
+
+  // A query value the program cannot use: its one line, and no program.
+  async bad_query(browser, base) {
+    const table = [
+      ["?speed=fast", "land1: speed=fast: not usable; speed accepts max or a whole number of pixels per second from 1"],
+      ["?clock=-5", "land1: clock=-5: not usable; clock accepts a whole number of seconds"],
+      ["?video=window", "land1: video=window: not usable; video accepts web"],
+      ["?keys=x", "land1: keys=x: not usable; keys accepts a key script N:K,N:K,... with N a poll number from 1 and K one character or esc, enter, space, comma"],
+    ];
+    for (const [query, line] of table) {
+      const { page } = await openPage(browser, base, query);
+      await waitForState(page, "refused");
+      const end = await state(page);
+      if (end.message !== line) fail(`${query}: the page says ${JSON.stringify(end.message)}, wanted ${JSON.stringify(line)}`);
+      if (end.status !== "2") fail(`${query}: status ${end.status}`);
+      const shown = await page.evaluate(() => getComputedStyle(document.getElementById("screen")).display);
+      if (shown !== "none") fail(`${query}: the screen is shown`);
+      if (!(await page.evaluate(() => document.getElementById("again").hidden))) fail(`${query}: offers to run again`);
+      await page.close();
+    }
+  },
+};
+
+if (!cases[testCase]) {
+  console.error("unknown case " + testCase + "; cases: " + Object.keys(cases).join(", "));
+  process.exit(2);
+}
+const server = await serve(pageDir);
+const base = "http://127.0.0.1:" + server.address().port;
+const { browser, cleanup } = await launch();
+let status = 0;
+try {
+  await cases[testCase](browser, base);
+  console.log("ok: " + testCase);
+} catch (error) {
+  console.error("FAIL: " + (error instanceof Failure ? error.message : error.stack));
+  status = 1;
+} finally {
+  await cleanup();
+  server.close();
+}
+process.exit(status);

@@ -1,0 +1,108 @@
+// The web display's plain parts: browser key names to the PC's keys, the page's address to
+// the settings.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/display/web/key_translation.h"
+#include "platform/display/web/url_query.h"
+#include "platform/runtime/settings.h"
+
+namespace {
+
+using platform::web::KeyAction;
+using platform::web::translate_key;
+
+struct KeyCase {
+  const char* key;
+  bool ctrl, alt;
+  KeyAction::Kind kind;
+  int code;
+};
+
+TEST(WebKeys, NamesCharactersAndControlKeys) {
+  const KeyCase cases[] = {
+      {"a", false, false, KeyAction::byte, 'a'},
+      {"Q", false, false, KeyAction::byte, 'Q'},
+      {"5", false, false, KeyAction::byte, '5'},
+      {" ", false, false, KeyAction::byte, ' '},
+      {"Enter", false, false, KeyAction::byte, 13},
+      {"Escape", false, false, KeyAction::byte, 27},
+      {"Backspace", false, false, KeyAction::byte, 8},
+      {"Tab", false, false, KeyAction::byte, 9},
+      // The Italian letters as code page 437 bytes.
+      {"à", false, false, KeyAction::byte, 0x85},
+      {"è", false, false, KeyAction::byte, 0x8A},
+      {"é", false, false, KeyAction::byte, 0x82},
+      {"ì", false, false, KeyAction::byte, 0x8D},
+      {"ò", false, false, KeyAction::byte, 0x95},
+      {"ù", false, false, KeyAction::byte, 0x97},
+      {"ArrowUp", false, false, KeyAction::extended, 0x48},
+      {"ArrowLeft", false, false, KeyAction::extended, 0x4B},
+      {"ArrowRight", false, false, KeyAction::extended, 0x4D},
+      {"ArrowDown", false, false, KeyAction::extended, 0x50},
+      {"Home", false, false, KeyAction::extended, 0x47},
+      {"End", false, false, KeyAction::extended, 0x4F},
+      {"PageUp", false, false, KeyAction::extended, 0x49},
+      {"PageDown", false, false, KeyAction::extended, 0x51},
+      {"Insert", false, false, KeyAction::extended, 0x52},
+      {"Delete", false, false, KeyAction::extended, 0x53},
+      {"F1", false, false, KeyAction::extended, 0x3B},
+      {"F10", false, false, KeyAction::extended, 0x44},
+      {"F11", false, false, KeyAction::extended, 0x85},
+      {"F12", false, false, KeyAction::extended, 0x86},
+      {"c", true, false, KeyAction::byte, 3},
+      {"Z", true, false, KeyAction::byte, 26},
+      // AltGr arrives as Ctrl+Alt: its character counts.
+      {"@", true, true, KeyAction::byte, '@'},
+      {"1", true, false, KeyAction::none, 0},
+      // Keys that are no key of the program's keyboard.
+      {"Shift", false, false, KeyAction::none, 0},
+      {"Dead", false, false, KeyAction::none, 0},
+      {"Unidentified", false, false, KeyAction::none, 0},
+      {"€", false, false, KeyAction::none, 0},  // not in code page 437
+      {"ab", false, false, KeyAction::none, 0},
+      {"", false, false, KeyAction::none, 0},
+      {"\x7f", false, false, KeyAction::none, 0},
+      {"\xc3", false, false, KeyAction::none, 0},  // a cut UTF-8 sequence
+  };
+  for (const KeyCase& c : cases) {
+    const KeyAction a = translate_key(c.key, c.ctrl, c.alt);
+    EXPECT_EQ(a.kind, c.kind) << c.key << " ctrl " << c.ctrl << " alt " << c.alt;
+    if (c.kind != KeyAction::none) EXPECT_EQ(a.code, c.code) << c.key;
+  }
+}
+
+TEST(WebQuery, DecodesNamesAndValues) {
+  const auto q = platform::web::parse_query(
+      "?speed=max&clock=1000&keys=1%3Aq%2C2:%C3%A8&x+y=a+b&flag"
+      "&&bad=%zz%4&clock=7");
+  EXPECT_EQ(q.at("speed"), "max");
+  EXPECT_EQ(q.at("clock"), "7");  // the last of repeated names
+  EXPECT_EQ(q.at("keys"), "1:q,2:\xc3\xa8");
+  EXPECT_EQ(q.at("x y"), "a b");
+  EXPECT_EQ(q.at("flag"), "");
+  EXPECT_EQ(q.at("bad"), "%zz%4");  // a broken escape stays as it is
+  EXPECT_EQ(q.size(), 6u);
+  EXPECT_TRUE(platform::web::parse_query("").empty());
+  EXPECT_TRUE(platform::web::parse_query("?").empty());
+}
+
+TEST(WebQuery, SettingsComeFromTheQueryByTheirShortNames) {
+  const auto q =
+      platform::web::parse_query("?speed=max&clock=1234&keys=100:x&screenshot=a.png&LAND1_SPEED=1");
+  const auto env = [&](const char* name) { return platform::web::query_value(q, name); };
+  const platform::ParsedSettings r = platform::parse_settings(env, {"web"});
+  ASSERT_EQ(r.error, "");
+  EXPECT_TRUE(r.settings.speed_given);
+  EXPECT_FALSE(r.settings.speed);  // max
+  EXPECT_EQ(r.settings.clock, 1234);
+  ASSERT_EQ(r.settings.keys.size(), 1u);
+  EXPECT_EQ(r.settings.keys[0].key, 'x');
+  // A page writes no files.
+  EXPECT_EQ(r.settings.screenshot, "");
+  EXPECT_EQ(env("speed"), nullptr);  // only the variables' names are looked up
+  EXPECT_EQ(env("LAND1_VIDEO"), nullptr);
+}
+
+}  // namespace
