@@ -69,7 +69,9 @@ TEST(WebKeys, NamesCharactersAndControlKeys) {
   for (const KeyCase& c : cases) {
     const KeyAction a = translate_key(c.key, c.ctrl, c.alt);
     EXPECT_EQ(a.kind, c.kind) << c.key << " ctrl " << c.ctrl << " alt " << c.alt;
-    if (c.kind != KeyAction::none) EXPECT_EQ(a.code, c.code) << c.key;
+    if (c.kind != KeyAction::none) {
+      EXPECT_EQ(a.code, c.code) << c.key;
+    }
   }
 }
 
