@@ -184,9 +184,11 @@ const cases = {
     figure("first_prompt_ms", Math.round(await page.evaluate(() => performance.now())));
     const shot = process.env.LAND1_UPDATE_GOLDEN === "1" ? path.join(source, "tests/golden/web_page.png")
                                                           : path.join(process.cwd(), "web_page.png");
-    const started = Date.now();
+    await page.evaluate(() => document.addEventListener("keydown", (e) => {
+      if (e.key === "Enter") window.enteredAt = performance.now();
+    }));
     await typeAnswers(page);
-    const matched = await page.waitForFunction(() => window.matchesGolden(), { timeout: 120000, polling: 20 })
+    const matched = await page.waitForFunction(() => window.matchesGolden(), { timeout: 120000, polling: 50 })
       .then(() => true, () => false);
     if (!matched) {
       const c = await page.evaluate(() => {
@@ -202,7 +204,8 @@ const cases = {
       fail(`canvas ${c.width}x${c.height} differs from the golden ${golden.width}x${golden.height} ` +
            `in ${c.count} pixels, first at (${c.first % c.width}, ${Math.floor(c.first / c.width)})`);
     }
-    figure("speed_max_run_ms", Date.now() - started);
+    // From Enter to the last frame of the run (the exit loop draws nothing).
+    figure("speed_max_run_ms", Math.round(await page.evaluate(() => run.presentedAt - window.enteredAt)));
     // The picture stays until q.
     await new Promise((r) => setTimeout(r, 300));
     if ((await state(page)).state !== "running") fail("the program ended before q");
