@@ -44,8 +44,6 @@ constexpr int kCtrl = 1, kAlt = 2;
 
 class WebDisplay final : public Display {
  public:
-  explicit WebDisplay(InputSink&) {}
-
   DisplayTraits traits() const override {
     DisplayTraits t;
     t.frame_interval = std::chrono::microseconds(16667);
@@ -106,8 +104,8 @@ class WebSpeaker final : public SpeakerOutput {
 
 std::string unavailable(bool) { return {}; }
 
-std::unique_ptr<Display> create(const Settings&, InputSink& input) {
-  return std::make_unique<WebDisplay>(input);
+std::unique_ptr<Display> create(const Settings&, InputSink&) {
+  return std::make_unique<WebDisplay>();
 }
 
 std::unique_ptr<SpeakerOutput> create_speaker() { return std::make_unique<WebSpeaker>(); }
