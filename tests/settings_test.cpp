@@ -45,15 +45,28 @@ TEST(Settings, ReadsEveryVariable) {
   EXPECT_EQ(s.screenshot, "a.png");
   EXPECT_EQ(s.scale, 3);
   EXPECT_FALSE(parse({{"LAND1_SPEED", "max"}}).settings.speed);
+  EXPECT_FALSE(s.square_pixels);
+  EXPECT_TRUE(parse({{"LAND1_ASPECT", "square"}}).settings.square_pixels);
+  EXPECT_FALSE(parse({{"LAND1_ASPECT", "4:3"}}).settings.square_pixels);
+}
+
+TEST(Settings, KeyNamesInAnyCaseButOneCharacterKeepsItsCase) {
+  const auto r = parse({{"LAND1_KEYS", "1:ESC,2:Esc,3:Enter,4:SPACE,5:Comma,6:Q,7:q"}});
+  ASSERT_EQ(r.error, "");
+  const int expected[] = {27, 27, 13, ' ', ',', 'Q', 'q'};
+  ASSERT_EQ(r.settings.keys.size(), 7u);
+  for (std::size_t i = 0; i < 7; ++i) EXPECT_EQ(r.settings.keys[i].key, expected[i]) << i;
+  EXPECT_NE(parse({{"LAND1_KEYS", "1:Escape"}}).error, "");
 }
 
 TEST(Settings, UnusableValuesNameTheVariableOnOneLine) {
   const std::pair<const char*, const char*> bad[] = {
-      {"LAND1_VIDEO", "vga"},  {"LAND1_SPEED", "0"},   {"LAND1_SPEED", "-5"},
-      {"LAND1_SPEED", "fast"}, {"LAND1_CLOCK", "1.5"}, {"LAND1_CLOCK", ""},
-      {"LAND1_KEYS", "0:q"},   {"LAND1_KEYS", "3:"},   {"LAND1_KEYS", "3:ab"},
-      {"LAND1_KEYS", "x:q"},   {"LAND1_KEYS", "3q"},   {"LAND1_KEYS", "3:q,"},
-      {"LAND1_SCALE", "0"},    {"LAND1_SCALE", "2x"},  {"LAND1_SCREENSHOT", ""}};
+      {"LAND1_VIDEO", "vga"},   {"LAND1_SPEED", "0"},      {"LAND1_SPEED", "-5"},
+      {"LAND1_SPEED", "fast"},  {"LAND1_CLOCK", "1.5"},    {"LAND1_CLOCK", ""},
+      {"LAND1_KEYS", "0:q"},    {"LAND1_KEYS", "3:"},      {"LAND1_KEYS", "3:ab"},
+      {"LAND1_KEYS", "x:q"},    {"LAND1_KEYS", "3q"},      {"LAND1_KEYS", "3:q,"},
+      {"LAND1_SCALE", "0"},     {"LAND1_SCALE", "2x"},     {"LAND1_SCREENSHOT", ""},
+      {"LAND1_ASPECT", "16:9"}, {"LAND1_ASPECT", "SQUARE"}};
   for (auto [name, value] : bad) {
     const auto r = parse({{name, value}});
     EXPECT_NE(r.error.find(name), std::string::npos) << name << "=" << value << ": " << r.error;

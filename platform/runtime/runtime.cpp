@@ -179,7 +179,7 @@ void Runtime::start() {
       if (s.video == row.name) chosen = &row;
     const std::string why = chosen->unavailable(false);
     if (!why.empty())
-      refuse("LAND1_VIDEO=" + s.video + ": " + why + "; LAND1_VIDEO accepts " + spoken_list(names));
+      refuse("LAND1_VIDEO=" + s.video + ": a valid choice, but not usable here: " + why);
   }
   s.video = chosen->name;
   settings_ = std::move(s);

@@ -21,12 +21,20 @@ std::optional<uint64_t> whole_number(std::string_view s, uint64_t limit) {
   return v;
 }
 
+// Names in any case (ESC, Esc); a single character stands for itself, case and all.
+bool same_name(std::string_view a, std::string_view name) {
+  return a.size() == name.size() &&
+         std::equal(a.begin(), a.end(), name.begin(), [](char x, char y) {
+           return (x >= 'A' && x <= 'Z' ? char(x - 'A' + 'a') : x) == y;
+         });
+}
+
 std::optional<uint8_t> key_name(std::string_view k) {
-  if (k == "esc") return 27;
-  if (k == "enter") return 13;
-  if (k == "space") return 32;
-  if (k == "comma") return ',';
   if (k.size() == 1) return uint8_t(k[0]);
+  if (same_name(k, "esc")) return 27;
+  if (same_name(k, "enter")) return 13;
+  if (same_name(k, "space")) return 32;
+  if (same_name(k, "comma")) return ',';
   // One non-ASCII character, typed as UTF-8, stands for its code page 437 byte.
   char32_t cp = 0;
   std::size_t used = 0;
@@ -108,6 +116,11 @@ ParsedSettings parse_settings(const Environment& getenv, const std::vector<std::
     const auto n = whole_number(v, 64);
     if (!n || *n == 0) return r.error = bad("LAND1_SCALE", v, "a whole number from 1 to 64"), r;
     s.scale = int(*n);
+  }
+  if (const char* v = getenv("LAND1_ASPECT")) {
+    const std::string_view a = v;
+    if (a != "4:3" && a != "square") return r.error = bad("LAND1_ASPECT", v, "4:3 or square"), r;
+    s.square_pixels = a == "square";
   }
   return r;
 }

@@ -24,6 +24,8 @@ struct Settings {
   std::vector<ScriptedKey> keys;  // sorted by poll
   std::string screenshot;         // empty: none
   std::optional<int> scale;
+  // The window shows each pixel square, at whole multiples (LAND1_ASPECT=square); else 4:3.
+  bool square_pixels = false;
 };
 
 struct ParsedSettings {

@@ -109,12 +109,27 @@ class WindowDisplay final : public Display {
 std::string unavailable(bool) {
   const char* x11 = std::getenv("DISPLAY");
   const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  const bool has_x11 = x11 && *x11, has_wayland = wayland && *wayland;
   const char* why = "needs a desktop to open it on (DISPLAY or WAYLAND_DISPLAY)";
-  if ((!x11 || !*x11) && (!wayland || !*wayland)) return why;
+  if (!has_x11 && !has_wayland) return why;
+  if (SDL_WasInit(SDL_INIT_VIDEO)) return "";
   // The platform handles SIGINT and SIGTERM itself.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  if (SDL_WasInit(SDL_INIT_VIDEO) || SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return "";
-  return why;
+  // Only the desktops the environment names: when they do not answer, SDL would otherwise
+  // fall back to a driver that shows nothing. SDL_VIDEODRIVER, when set, still wins.
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, has_x11 && has_wayland ? "x11,wayland"
+                                    : has_x11              ? "x11"
+                                                           : "wayland");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return why;
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const char* asked = std::getenv("SDL_VIDEODRIVER");
+  const bool invisible =
+      driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+  if (invisible && !(asked && std::strstr(asked, driver))) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return why;
+  }
+  return "";
 }
 
 std::unique_ptr<Display> create(const Settings& settings, InputSink&) {
