@@ -359,7 +359,12 @@ void use_settings_source(Environment source) { settings_source() = std::move(sou
 
 const Settings& settings() { return runtime().current_settings(); }
 
-void exit(int status) { std::exit(status); }
+void exit(int status) {
+  // The display first, while everything it draws with is still there: the C library's exit
+  // runs other libraries' exit handlers (the desktop's graphics among them) before ours.
+  runtime().shutdown();
+  std::exit(status);
+}
 
 void check_signals() { runtime().check_signals(); }
 

@@ -205,8 +205,10 @@ void WindowPresenter::run(int zoom) {
         input_.closed = true;
         break;
       case SDL_WINDOWEVENT:
-        if (e.window.event == SDL_WINDOWEVENT_CLOSE) input_.closed = true;
-        redraw = true;  // resized, exposed, shown: paint the picture again
+        if (e.window.event == SDL_WINDOWEVENT_CLOSE)
+          input_.closed = true;
+        else
+          redraw = true;  // resized, exposed, shown: paint the picture again
         break;
       case SDL_KEYDOWN: {
         const KeyAction a = translate_key(e.key.keysym.sym, e.key.keysym.mod);
@@ -256,6 +258,8 @@ void WindowPresenter::run(int zoom) {
     {
       std::lock_guard lock(m_);
       if (stopping_) break;
+      // Closed: the program ends now, and nothing more is drawn while it does.
+      if (input_.closed) continue;
       if (next_new_) {
         std::swap(current, next_);
         next_new_ = false;

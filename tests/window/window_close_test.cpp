@@ -1,0 +1,57 @@
+// Closing the window, the way a desktop does it, ends the program at once, every time: also
+// right after a resize, with a window manager in between.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <string>
+
+#include "tests/support/temp_dir.h"
+#include "tests/window/process.h"
+#include "tests/window/window_manager.h"
+#include "tests/window/xvfb.h"
+
+// For a program built with the sanitizers: leaks of system libraries only.
+#define LAND1_LSAN_OPTIONS \
+  "suppressions=" LAND1_SOURCE_DIR "/tests/lsan_suppressions.txt:print_suppressions=0"
+
+namespace {
+
+TEST(WindowClose, ResizedThenClosedEndsWithinAFrameFiftyTimes) {
+  if (!land1_test::Xvfb::installed()) GTEST_SKIP() << "Xvfb is not installed: no window tests";
+  if (land1_test::shell_output("command -v xdotool").empty())
+    GTEST_SKIP() << "xdotool is not installed: no window tests";
+  land1_test::Xvfb xvfb;
+  ASSERT_TRUE(xvfb.running()) << "Xvfb did not start";
+  ::setenv("DISPLAY", xvfb.display().c_str(), 1);  // for xdotool
+  // Without a window manager the test still runs, but shows less.
+  land1_test::WindowManager manager(xvfb.display());
+  if (!manager.running()) std::fprintf(stderr, "no window manager (evilwm): testing without\n");
+  land1_test::TempDir temp{"land1_close_"};
+  const int sizes[][2] = {{900, 400}, {300, 700}, {1000, 750}, {500, 500}, {641, 479}};
+  for (int i = 0; i < 50; ++i) {
+    SCOPED_TRACE("close " + std::to_string(i + 1));
+    land1_test::Process program(LAND1_PROGRAM, LAND1_SOURCE_DIR,
+                                {"DISPLAY=" + xvfb.display(), "LAND1_VIDEO=window", "LAND1_SCALE=2",
+                                 "LSAN_OPTIONS=" LAND1_LSAN_OPTIONS},
+                                temp.file("land1"));
+    const std::string window = land1_test::shell_output(
+        "timeout 20 xdotool search --sync --onlyvisible --name '^LAND1$' | head -n 1");
+    ASSERT_FALSE(window.empty()) << "no window appeared; stderr: " << program.err();
+    const auto& size = sizes[i % 5];
+    land1_test::shell_output("xdotool windowsize " + window + " " + std::to_string(size[0]) + " " +
+                             std::to_string(size[1]));
+    if (i % 2) land1_test::shell_output("sleep 0.05");  // closed after the redraw, or during it
+    const auto asked = std::chrono::steady_clock::now();
+    land1_test::shell_output(std::string(LAND1_X_WINDOW_TOOL) + " close " + window);
+    int status = -1;
+    ASSERT_TRUE(program.wait(5000, status)) << "the program did not end after the close";
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(program.err(), "");
+    // A frame and the exit; generous for a loaded machine and the sanitizers.
+    EXPECT_LT(std::chrono::steady_clock::now() - asked, std::chrono::seconds(2));
+  }
+}
+
+}  // namespace
