@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "examples/plot/fractal.h"
+#include "examples/plot/pointer.h"
 #include "mouse/mouse.h"
 #include "platform/console/keyboard.h"
 #include "platform/graphics/graphics_library.h"
@@ -61,7 +62,7 @@ int main() {
   outtextxy(320 - text_width(title) / 2, 16, title);
   pro_finestra w(64, 40, 575, 439);
   w.init_frattale(-2.25, -1.2, 0.75, 1.2);
-  mouseimpostaposizione(int16_t((w.minx + w.maxx) / 2), int16_t((w.miny + w.maxy) / 2));
+  place_pointer(int16_t((w.minx + w.maxx) / 2), int16_t((w.miny + w.maxy) / 2));
   w.draw(1);  // the window's viewport stays in force while plotting
   plot_fractal(w);
   w.go_in_out(0);
@@ -76,8 +77,9 @@ int main() {
       const int ch = getch();
       if (ch == 27 || ch == 'q') break;
     }
-    int16_t mx, my;
-    const bool inside = getmouse(w.minx, w.miny, w.maxx, w.maxy, mx, my);
+    const PointerPixel p = pointer_pixel();
+    const int16_t mx = p.x, my = p.y;
+    const bool inside = w.minx <= mx && mx <= w.maxx && w.miny <= my && my <= w.maxy;
     if (first || inside != last_inside || (inside && (mx != last_x || my != last_y))) {
       show_status(w, mx, my, inside);
       last_x = mx, last_y = my, last_inside = inside, first = false;
