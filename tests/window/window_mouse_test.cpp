@@ -7,10 +7,10 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/speaker/speaker.h"
 #include "platform/graphics/graphics_library.h"
 #include "platform/mouse_driver/mouse_driver.h"
 #include "platform/runtime/runtime.h"
+#include "platform/speaker/speaker.h"
 #include "platform/test_access/test_access.h"
 #include "tests/window/process.h"
 #include "tests/window/xvfb.h"

@@ -21,11 +21,36 @@ TEST(WindowGeometry, PictureIs4By3AndTheDefaultZoomFitsTheDesktop) {
   struct Case {
     Size desktop;
     int zoom;
-  } cases[] = {{{1024, 768}, 2}, {{1920, 1080}, 3}, {{2560, 1440}, 5}, {{3840, 2160}, 7},
-               {{1366, 768}, 2}, {{640, 480}, 1},   {{100, 100}, 1},   {{0, 0}, 1}};
-  for (const Case& c : cases)
+    int fitting;
+  } cases[] = {{{1024, 768}, 2, 3},  {{1920, 1080}, 4, 4}, {{1920, 1048}, 4, 4},
+               {{2560, 1440}, 5, 6}, {{3840, 2160}, 8, 9}, {{1366, 768}, 2, 3},
+               {{1920, 1200}, 4, 5}, {{640, 480}, 1, 2},   {{100, 100}, 1, 1},
+               {{0, 0}, 1, 1},       {{-5, -5}, 1, 1}};
+  for (const Case& c : cases) {
     EXPECT_EQ(platform::window::default_zoom({320, 240}, c.desktop), c.zoom)
         << c.desktop.width << "x" << c.desktop.height;
+    EXPECT_EQ(platform::window::fitting_zoom({320, 240}, c.desktop), c.fitting)
+        << c.desktop.width << "x" << c.desktop.height;
+  }
+  EXPECT_EQ(platform::window::picture_size({320, 200}, true), (Size{320, 200}));
+  EXPECT_EQ(platform::window::fitting_zoom({320, 200}, {1920, 1080}), 5);
+}
+
+TEST(WindowGeometry, SquarePixelsOnlyAtWholeMultiples) {
+  struct Case {
+    Size window;
+    Rect rect;
+  } cases[] = {
+      {{960, 600}, {{0, 0}, {960, 600}}},     // zoom 3 exactly
+      {{1000, 700}, {{20, 50}, {960, 600}}},  // still 3: no uneven rows
+      {{639, 399}, {{159, 99}, {320, 200}}},  // just below zoom 2 is zoom 1
+      {{200, 100}, {{20, 0}, {160, 100}}},    // smaller than zoom 1: as large as fits
+  };
+  for (const Case& c : cases) {
+    const Rect r = platform::window::picture_rect({320, 200}, c.window, true);
+    EXPECT_EQ(r, c.rect) << c.window.width << "x" << c.window.height << ": " << r.origin.x << ","
+                         << r.origin.y << " " << r.size.width << "x" << r.size.height;
+  }
 }
 
 TEST(WindowGeometry, PictureKeepsItsAspectCentredWithBlackBorders) {

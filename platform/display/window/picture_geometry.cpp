@@ -5,26 +5,46 @@
 
 namespace platform::window {
 
-Size picture_size(Size mode) {
+Size picture_size(Size mode, bool square) {
+  if (square) return mode;
   // Every mode is shown 4:3, as a monitor of the time showed it.
   return {mode.width, mode.width * 3 / 4};
 }
 
-int default_zoom(Size picture, Size desktop) {
+namespace {
+
+// The largest whole zoom of `picture` within room_w x room_h; at least 1.
+int largest_zoom(Size picture, int64_t room_w, int64_t room_h) {
   if (picture.width <= 0 || picture.height <= 0) return 1;
-  // Room for a title bar and a panel, and a tenth of the desktop left free.
-  const int64_t room_w = int64_t(desktop.width) * 9 / 10;
-  const int64_t room_h = int64_t(desktop.height) * 9 / 10 - 40;
   int zoom = 1;
-  while (int64_t(zoom + 1) * picture.width <= room_w &&
+  while (zoom < 16384 && int64_t(zoom + 1) * picture.width <= room_w &&
          int64_t(zoom + 1) * picture.height <= room_h)
     ++zoom;
   return zoom;
 }
 
-Rect picture_rect(Size picture, Size window) {
+}  // namespace
+
+int default_zoom(Size picture, Size desktop) {
+  // Room for the window's title bar and frame, and a little desktop around it.
+  constexpr int kMargin = 64;
+  return largest_zoom(picture, int64_t(desktop.width) - kMargin, int64_t(desktop.height) - kMargin);
+}
+
+int fitting_zoom(Size picture, Size desktop) {
+  return largest_zoom(picture, desktop.width, desktop.height);
+}
+
+Rect picture_rect(Size picture, Size window, bool whole_multiples) {
   if (picture.width <= 0 || picture.height <= 0 || window.width <= 0 || window.height <= 0)
     return {};
+  if (whole_multiples) {
+    const int zoom = std::min(window.width / picture.width, window.height / picture.height);
+    if (zoom >= 1) {
+      const int w = zoom * picture.width, h = zoom * picture.height;
+      return {{(window.width - w) / 2, (window.height - h) / 2}, {w, h}};
+    }
+  }
   // Width limited by the window's width or by its height, whichever is tighter; exact
   // integer arithmetic so that a window of a whole zoom gets exactly that zoom.
   int64_t w = window.width;

@@ -36,7 +36,10 @@ void copy_frame(const FrameView& view, FrameSnapshot& out) {
 // thread and turns what the user did into input.
 class WindowDisplay final : public Display {
  public:
-  explicit WindowDisplay(const Settings& settings) : zoom_(settings.scale.value_or(0)) {}
+  explicit WindowDisplay(const Settings& settings) {
+    options_.zoom = settings.scale.value_or(0);
+    options_.square_pixels = settings.square_pixels;
+  }
   ~WindowDisplay() override { close(); }
 
   DisplayTraits traits() const override {
@@ -50,7 +53,7 @@ class WindowDisplay final : public Display {
     close();
     copy_frame(first, frame_);
     std::string error;
-    if (!presenter_.start(std::move(frame_), zoom_, error)) {
+    if (!presenter_.start(std::move(frame_), options_, error)) {
       std::fprintf(stderr, "land1: cannot open a window: %s\n", error.c_str());
       std::exit(1);
     }
@@ -98,7 +101,7 @@ class WindowDisplay final : public Display {
   void shutdown() override { close(); }
 
  private:
-  int zoom_;
+  WindowOptions options_;
   WindowPresenter presenter_;
   bool open_ = false;
   FrameSnapshot frame_;

@@ -5,7 +5,9 @@
 #include <signal.h>
 
 #include <algorithm>
+#include <cstdio>
 
+#include "platform/display/window/desktop_manager.h"
 #include "platform/display/window/frame.h"
 #include "platform/display/window/picture_geometry.h"
 
@@ -31,7 +33,11 @@ struct Window {
   SDL_Renderer* renderer = nullptr;
   SDL_Texture* texture = nullptr;
   int width = 0, height = 0;  // the mode's pixels
+  bool square = false;        // square pixels at whole multiples, else 4:3
   std::vector<uint32_t> pixels;
+  // Full screen made by hand (no window manager to ask): the window's place before it.
+  bool full_by_hand = false;
+  SDL_Rect windowed{};
 
   ~Window() {
     if (texture) SDL_DestroyTexture(texture);
@@ -39,17 +45,29 @@ struct Window {
     if (window) SDL_DestroyWindow(window);
   }
 
-  bool open(int mode_width, int mode_height, int zoom) {
+  Size picture() const { return picture_size({width, height}, square); }
+  Rect layout(Size window_size) const { return picture_rect(picture(), window_size, square); }
+
+  bool open(int mode_width, int mode_height, const WindowOptions& options) {
     width = mode_width;
     height = mode_height;
-    const Size picture = picture_size({width, height});
+    square = options.square_pixels;
+    const Size picture = this->picture();
+    int zoom = options.zoom;
+    SDL_Rect usable{};
+    const bool desktop_known = SDL_GetDisplayUsableBounds(0, &usable) == 0;
     if (zoom <= 0) {
-      zoom = 1;
-      SDL_Rect usable{};
-      if (SDL_GetDisplayUsableBounds(0, &usable) == 0)
-        zoom = default_zoom(picture, {usable.w, usable.h});
+      zoom = desktop_known ? default_zoom(picture, {usable.w, usable.h}) : 1;
+    } else if (desktop_known) {
+      // A LAND1_SCALE too large for the desktop gives the largest window that fits.
+      const int fits = fitting_zoom(picture, {usable.w, usable.h});
+      if (zoom > fits) {
+        std::fprintf(stderr, "land1: LAND1_SCALE=%d does not fit on the desktop (%d x %d): %d\n",
+                     zoom, usable.w, usable.h, fits);
+        zoom = fits;
+      }
     }
-    // A huge LAND1_SCALE is the user's wish, but the window's size must stay an int.
+    // The window's size must stay an int, whatever the desktop says.
     zoom = std::clamp(zoom, 1, 16384 / std::max(1, picture.width));
     window = SDL_CreateWindow("LAND1", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                               picture.width * zoom, picture.height * zoom,
@@ -84,23 +102,42 @@ struct Window {
     SDL_RenderClear(renderer);
     int out_w = 0, out_h = 0;
     SDL_GetRendererOutputSize(renderer, &out_w, &out_h);
-    const Rect r = picture_rect(picture_size({width, height}), {out_w, out_h});
+    const Rect r = layout({out_w, out_h});
     const SDL_Rect dst{r.origin.x, r.origin.y, r.size.width, r.size.height};
     SDL_RenderCopy(renderer, texture, nullptr, &dst);
     SDL_RenderPresent(renderer);
   }
 
   void toggle_fullscreen() {
+    if (full_by_hand) {
+      full_by_hand = false;
+      SDL_SetWindowBordered(window, SDL_TRUE);
+      SDL_SetWindowSize(window, windowed.w, windowed.h);
+      SDL_SetWindowPosition(window, windowed.x, windowed.y);
+      return;
+    }
     const bool full = SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN;
-    SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    if (full || window_manager_present(window)) {
+      SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+      return;
+    }
+    // Nobody would make the window full screen, while SDL would take it for done and lay the
+    // picture out for a size the window never gets: cover the screen by moving and sizing it.
+    SDL_Rect screen{};
+    if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window)), &screen) != 0) return;
+    SDL_GetWindowPosition(window, &windowed.x, &windowed.y);
+    SDL_GetWindowSize(window, &windowed.w, &windowed.h);
+    full_by_hand = true;
+    SDL_SetWindowBordered(window, SDL_FALSE);
+    SDL_SetWindowPosition(window, screen.x, screen.y);
+    SDL_SetWindowSize(window, screen.w, screen.h);
   }
 
   // The screen pixel under window point (x, y).
   WindowInput::Mouse pixel_at(int x, int y) const {
     int w = 0, h = 0;
     SDL_GetWindowSize(window, &w, &h);
-    const Point p = window_point_to_pixel(picture_rect(picture_size({width, height}), {w, h}),
-                                          {width, height}, {x, y});
+    const Point p = window_point_to_pixel(layout({w, h}), {width, height}, {x, y});
     WindowInput::Mouse m;
     m.x = p.x;
     m.y = p.y;
@@ -110,7 +147,7 @@ struct Window {
 
 }  // namespace
 
-bool WindowPresenter::start(FrameSnapshot first, int zoom, std::string& error) {
+bool WindowPresenter::start(FrameSnapshot first, WindowOptions options, std::string& error) {
   stop();
   if (wake_event_ == 0) wake_event_ = SDL_RegisterEvents(1);
   {
@@ -124,7 +161,7 @@ bool WindowPresenter::start(FrameSnapshot first, int zoom, std::string& error) {
   sigset_t all, old;
   sigfillset(&all);
   pthread_sigmask(SIG_SETMASK, &all, &old);
-  thread_ = std::thread(&WindowPresenter::run, this, zoom);
+  thread_ = std::thread(&WindowPresenter::run, this, options);
   pthread_sigmask(SIG_SETMASK, &old, nullptr);
   std::unique_lock lock(m_);
   changed_.wait(lock, [&] { return ready_ || failed_; });
@@ -170,7 +207,7 @@ WindowInput WindowPresenter::take_input(std::chrono::milliseconds wait) {
   return out;
 }
 
-void WindowPresenter::run(int zoom) {
+void WindowPresenter::run(WindowOptions options) {
   // SDL keeps per-thread data (its error text) that only it can free, at the thread's end.
   struct TlsCleanup {
     ~TlsCleanup() { SDL_TLSCleanup(); }
@@ -182,7 +219,7 @@ void WindowPresenter::run(int zoom) {
     next_new_ = false;
   }
   Window w;
-  if (!w.open(current.width, current.height, zoom)) {
+  if (!w.open(current.width, current.height, options)) {
     std::lock_guard lock(m_);
     failed_ = true;
     error_ = SDL_GetError();

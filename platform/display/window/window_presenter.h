@@ -26,6 +26,12 @@ struct FrameSnapshot {
   int cursor_x = 0, cursor_y = 0;
 };
 
+// How the window opens.
+struct WindowOptions {
+  int zoom = 0;                // times the picture's size; 0: the default for the desktop
+  bool square_pixels = false;  // square pixels at whole multiples, else 4:3
+};
+
 // What happened in the window since it was last asked.
 struct WindowInput {
   struct Mouse {
@@ -45,10 +51,10 @@ class WindowPresenter {
   WindowPresenter& operator=(const WindowPresenter&) = delete;
   ~WindowPresenter() { stop(); }
 
-  // Opens the window at `zoom` times the picture's 4:3 size (0: the default for the
-  // desktop) showing `first`, and returns once that frame is presented. False with a reason
-  // when no window could be opened. SDL video must be initialised.
-  bool start(FrameSnapshot first, int zoom, std::string& error);
+  // Opens the window as `options` say, showing `first`, and returns once that frame is
+  // presented. False with a reason when no window could be opened. SDL video must be
+  // initialised.
+  bool start(FrameSnapshot first, WindowOptions options, std::string& error);
 
   // Closes the window and ends the thread.
   void stop();
@@ -62,7 +68,7 @@ class WindowPresenter {
   uint64_t frames_presented() const { return frames_.load(std::memory_order_relaxed); }
 
  private:
-  void run(int zoom);
+  void run(WindowOptions options);
   void wake();
 
   std::thread thread_;
