@@ -65,6 +65,11 @@ class Display {
 
   // The program ends, whatever the way: leave the screen or terminal as it was found.
   virtual void shutdown() {}
+
+  // The display's desktop went away with one of its threads held inside the desktop's
+  // library: the C library's exit would wait for that thread in the library's own exit
+  // handlers, so after shutdown() the program ends without them.
+  virtual bool stranded() const { return false; }
 };
 
 }  // namespace platform

@@ -118,6 +118,7 @@ class Runtime final : public Host, public InputSink {
   SpeakerOutput* speaker_output() const { return speaker_.get(); }
   bool use(Settings settings);
   void shutdown();
+  bool stranded() const { return display_ && display_->stranded(); }
 
  private:
   void begin_process();
@@ -148,7 +149,18 @@ Runtime& runtime() {
   return *r;
 }
 
-void shutdown_at_exit() { runtime().shutdown(); }
+// Ends the process at once, after the exit path, when exit handlers would hang.
+void end_if_stranded(int status) {
+  if (!runtime().stranded()) return;
+  std::fflush(nullptr);
+  std::_Exit(status);
+}
+
+void shutdown_at_exit() {
+  runtime().shutdown();
+  // From a return out of main the status is not known here; such a program ends well.
+  end_if_stranded(0);
+}
 
 void Runtime::begin_process() {
   if (process_ready_) return;
@@ -363,6 +375,7 @@ void exit(int status) {
   // The display first, while everything it draws with is still there: the C library's exit
   // runs other libraries' exit handlers (the desktop's graphics among them) before ours.
   runtime().shutdown();
+  end_if_stranded(status);
   std::exit(status);
 }
 

@@ -36,8 +36,9 @@ TEST(WindowClose, ResizedThenClosedEndsWithinAFrameFiftyTimes) {
                                 {"DISPLAY=" + xvfb.display(), "LAND1_VIDEO=window", "LAND1_SCALE=2",
                                  "LSAN_OPTIONS=" LAND1_LSAN_OPTIONS},
                                 temp.file("land1"));
-    const std::string window = land1_test::shell_output(
-        "timeout 20 xdotool search --sync --onlyvisible --name '^LAND1$' | head -n 1");
+    const std::string window =
+        land1_test::shell_output("timeout 20 xdotool search --sync --onlyvisible --pid " +
+                                 std::to_string(program.pid()) + " | head -n 1");
     ASSERT_FALSE(window.empty()) << "no window appeared; stderr: " << program.err();
     const auto& size = sizes[i % 5];
     land1_test::shell_output("xdotool windowsize " + window + " " + std::to_string(size[0]) + " " +

@@ -306,6 +306,19 @@ TEST_F(WindowSession, SquarePixelsAtWholeMultiplesOnly) {
   EXPECT_EQ(finish(10), 0);
 }
 
+TEST_F(WindowSession, ALostDesktopIsOneLineAndACleanEnd) {
+  start({});
+  answer("5");
+  xvfb.reset();  // the X server goes away under the program
+  EXPECT_EQ(finish(5), 0);
+  const std::string err = program->err();
+  EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+  EXPECT_NE(err.find("lost the connection to the desktop"), std::string::npos) << err;
+  platform::Picture screen;
+  std::string error;
+  EXPECT_TRUE(platform::read_png(shot, screen, error)) << error;  // the exit path ran
+}
+
 TEST_F(WindowSession, WaitingAtTheExitLoopCostsAlmostNoProcessorTime) {
   start({"LAND1_SPEED=max"});
   answer("1");

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -14,6 +15,7 @@
 #include "platform/runtime/runtime.h"
 #include "platform/test_access/test_access.h"
 #include "tests/support/temp_dir.h"
+#include "tests/window/process.h"
 #include "tests/window/xvfb.h"
 
 namespace {
@@ -57,5 +59,39 @@ TEST(WindowSpeaker, BeepPlaysA1000HzSquareWaveFor100MsThenSilence) {
   // Silence after the tone: at least a tenth of a second of it was recorded.
   EXPECT_GT(double(samples.size() - 1 - last) / 44100.0, 0.1);
 }
+
+#ifdef LAND1_WIDGETS
+// No sound card: the first beep says so in one line, not in the sound library's many.
+TEST(WindowSpeaker, NoSoundCardIsOneLine) {
+  if (!land1_test::Xvfb::installed() || land1_test::shell_output("command -v xdotool").empty())
+    GTEST_SKIP() << "Xvfb or xdotool is not installed: no window tests";
+  land1_test::Xvfb xvfb;
+  ASSERT_TRUE(xvfb.running());
+  ::setenv("DISPLAY", xvfb.display().c_str(), 1);  // for xdotool
+  const land1_test::TempDir dir("land1_nosound_");
+  land1_test::Process program(
+      LAND1_WIDGETS, LAND1_SOURCE_DIR,
+      {"DISPLAY=" + xvfb.display(), "LAND1_VIDEO=window", "SDL_AUDIODRIVER=alsa",
+       "ALSA_CARD=land1_no_such_card",
+       "LSAN_OPTIONS=suppressions=" LAND1_SOURCE_DIR "/tests/lsan_suppressions.txt"
+       ":print_suppressions=0"},
+      dir.file("widgets"));
+  const std::string window =
+      land1_test::shell_output("timeout 20 xdotool search --sync --onlyvisible --pid " +
+                               std::to_string(program.pid()) + " | head -n 1");
+  ASSERT_FALSE(window.empty()) << program.err();
+  land1_test::shell_output("xdotool key --window " + window + " x");  // a beep
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  land1_test::shell_output("xdotool key --window " + window + " x");  // and another
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  land1_test::shell_output("xdotool key --window " + window + " q");
+  int status = -1;
+  ASSERT_TRUE(program.wait(10000, status));
+  EXPECT_EQ(status, 0);
+  const std::string err = program.err();
+  EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+  EXPECT_NE(err.find("no sound"), std::string::npos) << err;
+}
+#endif
 
 }  // namespace

@@ -1,6 +1,13 @@
 #include "platform/display/window/desktop_manager.h"
 
 #include <SDL_syswm.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <thread>
 
 #ifdef LAND1_HAVE_X11
 #include <X11/Xatom.h>
@@ -8,6 +15,35 @@
 #endif
 
 namespace platform::window {
+namespace {
+
+std::atomic<bool> lost{false};
+std::thread::id presenter_thread;
+
+#ifdef LAND1_HAVE_X11
+// Xlib ends the process itself once this returns, so it never returns.
+int on_lost_connection(Display* display) {
+  if (!lost.exchange(true)) {
+    const char* name = DisplayString(display);
+    std::fprintf(stderr, "land1: lost the connection to the desktop (%s)\n", name ? name : "");
+  }
+  if (std::this_thread::get_id() != presenter_thread) std::exit(0);
+  // The program's thread ends the program as after a hang-up; this one waits for the end.
+  ::kill(::getpid(), SIGHUP);
+  for (;;) ::pause();
+}
+#endif
+
+}  // namespace
+
+void watch_connection() {
+  presenter_thread = std::this_thread::get_id();
+#ifdef LAND1_HAVE_X11
+  XSetIOErrorHandler(on_lost_connection);
+#endif
+}
+
+bool connection_lost() { return lost.load(); }
 
 bool window_manager_present(SDL_Window* window) {
 #ifdef LAND1_HAVE_X11

@@ -1,6 +1,10 @@
 #include "platform/display/window/sdl_speaker.h"
 
 #include <cstdint>
+#include <cstdio>
+#include <string>
+
+#include "platform/display/window/library_chatter.h"
 
 namespace platform::window {
 
@@ -14,8 +18,11 @@ void SdlSpeaker::set(unsigned hz) {
   hz_.store(hz, std::memory_order_relaxed);
   if (device_ || failed_ || hz == 0) return;
   // Opened on the first tone: a program that never sounds never touches the audio system.
+  CaughtStderr chatter;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     failed_ = true;
+    chatter.release();
+    std::fprintf(stderr, "land1: no sound: %s\n", SDL_GetError());
     return;
   }
   SDL_AudioSpec want{};
@@ -28,9 +35,13 @@ void SdlSpeaker::set(unsigned hz) {
   device_ = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
   if (!device_) {
     failed_ = true;
+    const std::string why = SDL_GetError();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    chatter.release();
+    std::fprintf(stderr, "land1: no sound: %s\n", why.c_str());
     return;
   }
+  chatter.release();
   SDL_PauseAudioDevice(device_, 0);
 }
 

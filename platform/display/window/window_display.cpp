@@ -8,6 +8,7 @@
 #include <cstring>
 #include <thread>
 
+#include "platform/display/window/desktop_manager.h"
 #include "platform/display/window/sdl_speaker.h"
 #include "platform/display/window/window_presenter.h"
 
@@ -99,6 +100,8 @@ class WindowDisplay final : public Display {
   // The window closes now; the rest of SDL (its connection to the desktop, loaded
   // libraries) goes with the process.
   void shutdown() override { close(); }
+
+  bool stranded() const override { return connection_lost(); }
 
  private:
   WindowOptions options_;

@@ -174,6 +174,11 @@ bool WindowPresenter::start(FrameSnapshot first, WindowOptions options, std::str
 
 void WindowPresenter::stop() {
   if (!thread_.joinable()) return;
+  if (connection_lost()) {
+    // The thread waits inside the X library for the process to end.
+    thread_.detach();
+    return;
+  }
   {
     std::lock_guard lock(m_);
     stopping_ = true;
@@ -226,6 +231,7 @@ void WindowPresenter::run(WindowOptions options) {
     changed_.notify_all();
     return;
   }
+  watch_connection();
   w.present(current);
   frames_.fetch_add(1, std::memory_order_relaxed);
   {
