@@ -29,6 +29,8 @@ class InputSink {
   virtual void redraw() = 0;
   // The user closed the display or it is gone: the program ends cleanly, now.
   [[noreturn]] virtual void quit() = 0;
+  // The user interrupted the program (Ctrl+C, Ctrl+Break): it ends now as after SIGINT.
+  [[noreturn]] virtual void interrupted() = 0;
 };
 
 // How the runtime drives a display.

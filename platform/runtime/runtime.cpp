@@ -106,6 +106,7 @@ class Runtime final : public Host, public InputSink {
   void mouse_button(int button, bool down) override { mouse_button_changed(button, down); }
   void redraw() override { frames_.ask_redraw(); }
   [[noreturn]] void quit() override { platform::exit(0); }
+  [[noreturn]] void interrupted() override { platform::exit(128 + SIGINT); }
 
   const Settings& current_settings() {
     start();

@@ -141,7 +141,10 @@ TEST(WindowKeys, KeysWithoutTextBecomeBytesScanCodesOrTheFullScreenHotKey) {
       {SDLK_F1, KMOD_NONE, KeyAction::extended, 0x3B},
       {SDLK_F10, KMOD_NONE, KeyAction::extended, 0x44},
       {SDLK_F12, KMOD_NONE, KeyAction::extended, 0x86},
-      {SDLK_c, KMOD_LCTRL, KeyAction::byte, 3},
+      {SDLK_c, KMOD_LCTRL, KeyAction::interrupt, 0},  // as Ctrl+C in a terminal
+      {SDLK_c, KMOD_RCTRL | KMOD_LALT, KeyAction::interrupt, 0},
+      {SDLK_PAUSE, KMOD_LCTRL, KeyAction::interrupt, 0},  // Ctrl+Break
+      {SDLK_d, KMOD_LCTRL, KeyAction::byte, 4},
       {SDLK_a, KMOD_NONE, KeyAction::none, 0},  // comes as text
       {SDLK_LSHIFT, KMOD_NONE, KeyAction::none, 0},
   };

@@ -319,6 +319,29 @@ TEST_F(WindowSession, ALostDesktopIsOneLineAndACleanEnd) {
   EXPECT_TRUE(platform::read_png(shot, screen, error)) << error;  // the exit path ran
 }
 
+TEST_F(WindowSession, CtrlCAndCtrlBreakEndTheProgramWithStatus130) {
+  struct Case {
+    const char* keys;
+    bool during_run;
+  } cases[] = {{"ctrl+c", false}, {"ctrl+Pause", false}, {"ctrl+c", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.keys) + (c.during_run ? " during the run" : " at the dialogue"));
+    start({});
+    if (c.during_run) {
+      answer("50");
+      answer("10");
+      answer("50");
+      answer("5");
+      std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    } else {
+      type("12");
+    }
+    key(c.keys);
+    EXPECT_EQ(finish(5), 130);
+    EXPECT_EQ(program->err(), "");
+  }
+}
+
 TEST_F(WindowSession, WaitingAtTheExitLoopCostsAlmostNoProcessorTime) {
   start({"LAND1_SPEED=max"});
   answer("1");

@@ -7,6 +7,7 @@ namespace platform::window {
 KeyAction translate_key(SDL_Keycode key, uint16_t modifiers) {
   const bool alt = modifiers & KMOD_ALT;
   const bool ctrl = modifiers & KMOD_CTRL;
+  if (ctrl && (key == SDLK_c || key == SDLK_PAUSE)) return {KeyAction::interrupt, 0};
   switch (key) {
     case SDLK_RETURN:
     case SDLK_KP_ENTER:

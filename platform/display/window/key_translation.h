@@ -11,12 +11,14 @@
 namespace platform::window {
 
 struct KeyAction {
-  enum Kind { none, byte, extended, toggle_fullscreen } kind = none;
+  // interrupt: Ctrl+C or Ctrl+Break, which end the program as Ctrl+C does in a terminal.
+  enum Kind { none, byte, extended, toggle_fullscreen, interrupt } kind = none;
   uint8_t code = 0;  // the byte, or the scan code of an extended key
 };
 
 // A key went down. Keys with a character arrive as text instead (text_to_cp437), except
 // those that the text path leaves out: Enter, Backspace, Esc, Tab and Ctrl+letter.
+// Ctrl+C and Ctrl+Break (Ctrl+Pause) interrupt the program instead.
 KeyAction translate_key(SDL_Keycode key, uint16_t modifiers);
 
 // Text typed in the window (UTF-8) as code page 437 bytes; characters the code page lacks

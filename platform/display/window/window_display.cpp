@@ -94,6 +94,7 @@ class WindowDisplay final : public Display {
       sink.mouse_moved({m.x, m.y});
       if (m.button >= 0) sink.mouse_button(m.button, m.down);
     }
+    if (input.interrupted) sink.interrupted();
     if (input.closed) sink.quit();
   }
 

@@ -205,7 +205,9 @@ void WindowPresenter::show(FrameSnapshot& frame) {
 
 WindowInput WindowPresenter::take_input(std::chrono::milliseconds wait) {
   std::unique_lock lock(m_);
-  auto arrived = [&] { return !input_.keys.empty() || !input_.mouse.empty() || input_.closed; };
+  auto arrived = [&] {
+    return !input_.keys.empty() || !input_.mouse.empty() || input_.closed || input_.interrupted;
+  };
   if (wait.count() > 0 && !arrived()) changed_.wait_for(lock, wait, arrived);
   WindowInput out = std::move(input_);
   input_ = {};
@@ -255,7 +257,9 @@ void WindowPresenter::run(WindowOptions options) {
         break;
       case SDL_KEYDOWN: {
         const KeyAction a = translate_key(e.key.keysym.sym, e.key.keysym.mod);
-        if (a.kind == KeyAction::toggle_fullscreen) {
+        if (a.kind == KeyAction::interrupt) {
+          input_.interrupted = true;
+        } else if (a.kind == KeyAction::toggle_fullscreen) {
           if (!e.key.repeat) w.toggle_fullscreen();
           redraw = true;
         } else if (a.kind != KeyAction::none) {

@@ -41,7 +41,8 @@ struct WindowInput {
   };
   std::vector<KeyAction> keys;  // bytes and extended keys, in order
   std::vector<Mouse> mouse;
-  bool closed = false;  // the user closed the window
+  bool closed = false;       // the user closed the window
+  bool interrupted = false;  // Ctrl+C or Ctrl+Break
 };
 
 class WindowPresenter {
