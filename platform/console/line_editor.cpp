@@ -19,9 +19,16 @@ void erase_last_cell() {
   draw_cell(c.column, c.row, ' ');
 }
 
+// While it lives the line editor waits at the text cursor: displays show a blinking cursor.
+struct Editing {
+  Editing() { machine.console.line_editing = true; }
+  ~Editing() { machine.console.line_editing = false; }
+};
+
 }  // namespace
 
 bool edit_line(std::string& line) {
+  const Editing editing;
   std::string typed;
   for (;;) {
     const int k = getch();

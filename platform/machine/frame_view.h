@@ -1,6 +1,7 @@
 #pragma once
-// One frame as the machine shows it: the mode's pixels, the colour registers and the mouse
-// cursor. A view: it points into the machine and is valid until the machine changes.
+// One frame as the machine shows it: the mode's pixels, the colour registers, the mouse
+// cursor and the console's text cursor. A view: it points into the machine and is valid
+// until the machine changes.
 
 #include <cstdint>
 #include <optional>
@@ -15,6 +16,15 @@ struct FrameView {
   const uint8_t (*dac)[3] = nullptr;  // 256 colour registers, levels 0-63
   std::optional<Point> cursor;        // the mouse driver's arrow points at this pixel
   uint64_t serial = 0;                // counts the frames presented, from 1
+  Point text_cell;                    // the console's text cursor, in 8 x 8 text cells
+  bool line_editing = false;          // the line editor waits for a key at text_cell
+  bool text_cursor_on = false;        // its blinking cursor is in the shown half of a blink
+
+  // Where the blinking text cursor is to be drawn now, if anywhere.
+  std::optional<Point> text_cursor() const {
+    if (!line_editing || !text_cursor_on) return std::nullopt;
+    return text_cell;
+  }
 };
 
 }  // namespace platform

@@ -51,6 +51,7 @@ struct ConsoleState {
   bool capture = false;                    // text collected instead of written (tests)
   std::string captured;
   std::optional<std::string> test_input;  // integer input instead of the real sources
+  bool line_editing = false;              // the line editor waits for keys
 };
 
 struct Machine {
@@ -71,7 +72,14 @@ struct Machine {
   Surface screen() { return {video_memory, {graphics.width, graphics.height}}; }
   // What the screen shows now (serial 0).
   FrameView frame() const {
-    return {{graphics.width, graphics.height}, video_memory, dac, mouse.cursor(), 0};
+    FrameView f;
+    f.size = {graphics.width, graphics.height};
+    f.pixels = video_memory;
+    f.dac = dac;
+    f.cursor = mouse.cursor();
+    f.text_cell = {text_cursor.column, text_cursor.row};
+    f.line_editing = console.line_editing;
+    return f;
   }
 };
 

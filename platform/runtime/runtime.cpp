@@ -260,11 +260,21 @@ void Runtime::check_signals() {
   platform::exit(sig == SIGHUP ? 0 : 128 + sig);
 }
 
+// The machine's frame with the text cursor's blink phase of `now`: on, then off, each
+// kBlinkHalf long.
+FrameView frame_at(std::chrono::steady_clock::time_point now) {
+  constexpr auto kBlinkHalf = std::chrono::milliseconds(250);
+  FrameView frame = machine.frame();
+  frame.text_cursor_on = (now.time_since_epoch() / kBlinkHalf) % 2 == 0;
+  return frame;
+}
+
 void Runtime::present_if_due(Clock::time_point now) {
   if (!graphics_) return;
-  FrameView frame = machine.frame();
-  if (!frames_.due(now, machine.activity.draws, frame.cursor)) return;
-  frame.serial = frames_.shown(now, machine.activity.draws, frame.cursor);
+  FrameView frame = frame_at(now);
+  const Overlays overlays = Overlays::of(frame);
+  if (!frames_.due(now, machine.activity.draws, overlays)) return;
+  frame.serial = frames_.shown(now, machine.activity.draws, overlays);
   display_->present(frame);
 }
 
@@ -284,7 +294,7 @@ void Runtime::wait_for_input(int ms) {
   if (key_waiting()) return;
   auto until = wait;
   if (graphics_ && frames_.enabled() &&
-      frames_.changed(machine.activity.draws, machine.mouse.cursor())) {
+      frames_.changed(machine.activity.draws, Overlays::of(frame_at(now)))) {
     // Wake up in time for the frame that is due.
     const auto due = std::chrono::ceil<std::chrono::milliseconds>(frames_.next() - now);
     until = std::clamp(due, std::chrono::milliseconds(0), wait);
@@ -337,8 +347,9 @@ void Runtime::key_starved() {
 void Runtime::graphics_opened(Size) {
   start();
   graphics_ = true;
-  FrameView first = machine.frame();
-  first.serial = frames_.shown(Clock::now(), machine.activity.draws, first.cursor);
+  const auto now = Clock::now();
+  FrameView first = frame_at(now);
+  first.serial = frames_.shown(now, machine.activity.draws, Overlays::of(first));
   display_->open(first);
 }
 

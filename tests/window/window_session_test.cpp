@@ -342,6 +342,36 @@ TEST_F(WindowSession, CtrlCAndCtrlBreakEndTheProgramWithStatus130) {
   }
 }
 
+TEST_F(WindowSession, TheLineEditorsCursorBlinksOverThePictureNeverInVideoMemory) {
+  start({});
+  type("12");
+  // The cursor's cell follows "Numero di magneti (5): 12": column 25 of row 0, its bottom two
+  // pixel rows; at zoom 2 (640 x 480) window columns 400-415, rows about 14-19.
+  int shown = 0, dark = 0;
+  for (int i = 0; i < 16; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(70));
+    const Rgb now = grab();
+    ASSERT_EQ(now.width, 640);
+    int lit = 0;
+    for (int y = 16; y <= 18; ++y)
+      for (int x = 401; x <= 414; ++x) {
+        const uint8_t* p = &now.bytes[std::size_t(y * 640 + x) * 3];
+        lit += p[0] || p[1] || p[2];
+      }
+    (lit == 3 * 14 ? shown : dark) += 1;
+    EXPECT_TRUE(lit == 0 || lit == 3 * 14) << lit;
+  }
+  EXPECT_GT(shown, 0);
+  EXPECT_GT(dark, 0);
+  land1_test::shell_output(std::string(LAND1_X_WINDOW_TOOL) + " close " + window);
+  EXPECT_EQ(finish(5), 0);
+  platform::Picture screen;
+  std::string error;
+  ASSERT_TRUE(platform::read_png(shot, screen, error)) << error;
+  for (int y = 6; y < 8; ++y)
+    for (int x = 200; x < 208; ++x) EXPECT_EQ(screen.pixels[std::size_t(y * 320 + x)], 0);
+}
+
 TEST_F(WindowSession, WaitingAtTheExitLoopCostsAlmostNoProcessorTime) {
   start({"LAND1_SPEED=max"});
   answer("1");

@@ -9,12 +9,17 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <optional>
+#include <string>
 #include <string_view>
+#include <utility>
 
+#include "platform/console/console.h"
 #include "platform/display/terminal/cell_layout.h"
 #include "platform/display/terminal/cell_renderer.h"
 #include "platform/display/terminal/frame_encoder.h"
 #include "platform/display/terminal/input_decoder.h"
+#include "platform/display/terminal/status_row.h"
 #include "platform/display/terminal/terminal_modes.h"
 #include "platform/screenshot/screenshot.h"
 
@@ -38,7 +43,9 @@ ColorMode color_mode_from_environment() {
              : ColorMode::cube256;
 }
 
-CellLayout current_layout() {
+// The picture's place on the terminal; `status_row` gets the row (from 0) left free under a
+// picture too small for its text, or -1.
+CellLayout current_layout(int& status_row) {
   struct winsize ws {};
   int cols = 80, rows = 24, cw = 1, ch = 2;
   if (ioctl(1, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0 && ws.ws_row > 0) {
@@ -50,7 +57,21 @@ CellLayout current_layout() {
       ch = ws.ws_ypixel / ws.ws_row;
     }
   }
-  return fit_picture(cols, rows, cw, ch);
+  const CellLayout full = fit_picture(cols, rows, cw, ch);
+  status_row = -1;
+  if (!wants_status_row(full) || rows < 2) return full;
+  status_row = rows - 1;
+  return fit_picture(cols, rows - 1, cw, ch);
+}
+
+// The line editor's cursor over the picture: the bottom two rows of its text cell, in the
+// console's text colour on black and black on anything else.
+void draw_text_cursor(Picture& picture, Point cell) {
+  for (int y = cell.y * 8 + 6; y < cell.y * 8 + 8 && y < picture.height; ++y)
+    for (int x = cell.x * 8; x < cell.x * 8 + 8 && x < picture.width; ++x) {
+      uint8_t& p = picture.pixels[std::size_t(y) * std::size_t(picture.width) + std::size_t(x)];
+      p = p == 0 ? kTextColor : 0;
+    }
 }
 
 class TerminalDisplay final : public Display {
@@ -70,8 +91,9 @@ class TerminalDisplay final : public Display {
     ensure_raw();
     take_resize();
     enter_graphics_screen();
-    layout_ = current_layout();
+    layout_ = current_layout(status_row_);
     encoder_.invalidate();
+    status_shown_.reset();
     open_ = true;
     present(first);
   }
@@ -89,13 +111,23 @@ class TerminalDisplay final : public Display {
     if (take_resize()) resize_pending_ = true;
     if (resize_pending_) {
       resize_pending_ = false;
-      layout_ = current_layout();
+      layout_ = current_layout(status_row_);
       encoder_.invalidate();
+      status_shown_.reset();
     }
     std::optional<std::pair<int, int>> pointer;
     if (frame.cursor) pointer = std::pair(frame.cursor->x, frame.cursor->y);
-    const std::string bytes =
-        encoder_.encode(render_cells(to_picture(frame), layout_, mode_, pointer));
+    Picture picture = to_picture(frame);
+    if (const auto cell = frame.text_cursor()) draw_text_cursor(picture, *cell);
+    std::string bytes = encoder_.encode(render_cells(picture, layout_, mode_, pointer));
+    if (status_row_ >= 0) {
+      int cursor = -1;
+      std::string text = status_text(frame, layout_.cols, cursor);
+      if (!status_shown_ || status_shown_->first != text || status_shown_->second != cursor) {
+        bytes += "\x1b[?2026h" + status_row_bytes(text, cursor, status_row_) + "\x1b[?2026l";
+        status_shown_ = std::pair(std::move(text), cursor);
+      }
+    }
     if (!bytes.empty() && !write_all(bytes)) input_.quit();
   }
 
@@ -175,6 +207,8 @@ class TerminalDisplay final : public Display {
   bool raw_ = false, open_ = false, resize_pending_ = false;
   Size size_{320, 200};
   CellLayout layout_;
+  int status_row_ = -1;  // the terminal row of the status line, or -1 without one
+  std::optional<std::pair<std::string, int>> status_shown_;  // its text and cursor as shown
   FrameEncoder encoder_;
   InputDecoder decoder_;
 };

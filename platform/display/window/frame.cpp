@@ -60,4 +60,16 @@ void draw_arrow(std::vector<uint32_t>& frame, int width, int height, int x, int 
   }
 }
 
+void draw_text_cursor(std::vector<uint32_t>& frame, int width, int height, int column, int row) {
+  // The bottom two of the cell's eight rows, as a PC's text cursor.
+  for (int y = row * 8 + 6; y < row * 8 + 8; ++y) {
+    if (y < 0 || y >= height) continue;
+    for (int x = column * 8; x < column * 8 + 8; ++x) {
+      if (x < 0 || x >= width) continue;
+      uint32_t& p = frame[std::size_t(y) * std::size_t(width) + std::size_t(x)];
+      p ^= 0x00FFFFFFu;
+    }
+  }
+}
+
 }  // namespace platform::window

@@ -18,4 +18,8 @@ void build_frame(const uint8_t* memory, const uint8_t (*dac)[3], int width, int 
 // Draws the mouse arrow with its tip at pixel (x, y) into a frame, clipped to its edges.
 void draw_arrow(std::vector<uint32_t>& frame, int width, int height, int x, int y);
 
+// Draws the text cursor, an underline of the 8 x 8 text cell (column, row) in the inverse of
+// what lies there, into a frame, clipped to its edges.
+void draw_text_cursor(std::vector<uint32_t>& frame, int width, int height, int column, int row);
+
 }  // namespace platform::window

@@ -31,6 +31,10 @@ void copy_frame(const FrameView& view, FrameSnapshot& out) {
   out.cursor = view.cursor.has_value();
   out.cursor_x = view.cursor ? view.cursor->x : 0;
   out.cursor_y = view.cursor ? view.cursor->y : 0;
+  const std::optional<Point> text = view.text_cursor();
+  out.text_cursor = text.has_value();
+  out.text_column = text ? text->x : 0;
+  out.text_row = text ? text->y : 0;
 }
 
 // The program's side of the window: it hands the frames it is given to the presenter's

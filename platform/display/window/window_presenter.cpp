@@ -94,6 +94,7 @@ struct Window {
   void present(const FrameSnapshot& f) {
     build_frame(f.pixels.data(), reinterpret_cast<const uint8_t(*)[3]>(f.dac.data()), width, height,
                 pixels);
+    if (f.text_cursor) draw_text_cursor(pixels, width, height, f.text_column, f.text_row);
     if (f.cursor) draw_arrow(pixels, width, height, f.cursor_x, f.cursor_y);
     // The desktop's pointer gives way to the driver's arrow while that is shown.
     SDL_ShowCursor(f.cursor ? SDL_DISABLE : SDL_ENABLE);

@@ -24,6 +24,8 @@ struct FrameSnapshot {
   std::array<std::array<uint8_t, 3>, 256> dac{};  // colour register levels
   bool cursor = false;                            // the mouse driver's arrow, at (x, y)
   int cursor_x = 0, cursor_y = 0;
+  bool text_cursor = false;  // the line editor's blinking cursor, shown at text cell (column, row)
+  int text_column = 0, text_row = 0;
 };
 
 // How the window opens.

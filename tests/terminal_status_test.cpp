@@ -1,0 +1,54 @@
+// The terminal's status row: the console's current line read back off the screen, shown as
+// terminal text with the line editor's cursor, for pictures too small for their own text.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/console/console.h"
+#include "platform/display/terminal/cell_layout.h"
+#include "platform/display/terminal/screen_text.h"
+#include "platform/display/terminal/status_row.h"
+#include "platform/graphics/graphics_library.h"
+#include "platform/machine/machine.h"
+#include "platform/test_access/test_access.h"
+
+namespace {
+
+using namespace platform::terminal;
+
+// The machine's frame as the runtime pushes it while the line editor waits.
+platform::FrameView editing_frame(bool cursor_on) {
+  platform::FrameView f = platform::machine.frame();
+  f.line_editing = true;
+  f.text_cursor_on = cursor_on;
+  return f;
+}
+
+TEST(StatusRow, ReadsTheConsolesCurrentLineOffTheScreen) {
+  platform::test_access::start_machine(0);
+  platform::put_text("Numero di magneti (5): \n");
+  platform::put_text("Tempo di attivit\x85 (5): 12");
+  int cursor = 0;
+  // The second line, the cursor in the cell after what was typed, shown or in its dark half.
+  EXPECT_EQ(status_text(editing_frame(true), 80, cursor), "Tempo di attivit\x85 (5): 12 ");
+  EXPECT_EQ(cursor, 25);
+  status_text(editing_frame(false), 80, cursor);
+  EXPECT_EQ(cursor, -1);
+  // Too narrow: the end of the line, with the cursor, stays in view.
+  EXPECT_EQ(status_text(editing_frame(true), 10, cursor), "\x85 (5): 12 ");
+  EXPECT_EQ(cursor, 9);
+  // As terminal text: UTF-8, the cursor's cell inverted, the rest of the row cleared.
+  EXPECT_EQ(status_row_bytes("ab\x85", 1, 23), "\x1b[24;1H\x1b[0ma\x1b[7mb\x1b[27m\xC3\xA0\x1b[K");
+  // What the screen no longer shows is gone from the line as well.
+  platform::clearviewport();
+  EXPECT_EQ(text_row(platform::machine.frame(), platform::machine.text_cursor.row), "");
+}
+
+TEST(StatusRow, OnlyForPicturesTooSmallForTheirText) {
+  EXPECT_TRUE(wants_status_row(fit_picture(80, 24)));
+  EXPECT_TRUE(wants_status_row(fit_picture(300, 90)));
+  EXPECT_FALSE(wants_status_row(fit_picture(400, 160)));
+}
+
+}  // namespace
