@@ -263,7 +263,8 @@ TEST_F(TerminalSession, WholeSessionDrawsTheLandscapeAndEndsOnQ) {
   pane.type_line(program_line("LAND1_SPEED=max"));
   wait_for_dialogue(pane);
   EXPECT_EQ(pane.format("#{cursor_flag}"), "0");
-  EXPECT_EQ(pane.format("#{mouse_any_flag}#{mouse_sgr_flag}"), "11");
+  // LAND1 never resets the mouse driver: no mouse reports, text selects as usual.
+  EXPECT_EQ(pane.format("#{mouse_any_flag}#{mouse_sgr_flag}"), "00");
   EXPECT_NE(pane.colored().find("\x1b[38;2;"), std::string::npos) << "24-bit colour";
   answer(pane);
   wait_for_landscape(pane, 40);
@@ -375,5 +376,46 @@ TEST_F(TerminalSession, SignalsDuringTheRunRestoreTheTerminal) {
     EXPECT_EQ(sb, sa) << "stty -a before and after";
   }
 }
+
+TEST_F(TerminalSession, SmallTerminalShowsTheDialogueInAStatusRow) {
+  Pane pane(dir, 80, 24, "truecolor");
+  ASSERT_TRUE(pane.started());
+  pane.type_line(program_line("LAND1_SPEED=max"));
+  wait_for_dialogue(pane);
+  pane.keys({"-l", "12"});
+  // The bottom row, under the picture, holds the prompt and the answer as text.
+  auto last_row = [&] {
+    std::string t = pane.text();
+    while (!t.empty() && t.back() == '\n') t.pop_back();
+    return t.substr(t.rfind('\n') + 1);
+  };
+  ASSERT_TRUE(eventually([&] { return last_row().rfind("Numero di magneti (5): 12", 0) == 0; }))
+      << pane.text();
+  pane.keys({"Enter"});
+  ASSERT_TRUE(eventually([&] { return last_row().rfind("Forza dei magneti (10):", 0) == 0; }))
+      << pane.text();
+  pane.keys({"C-c"});
+  ASSERT_TRUE(eventually([&] { return pane.status() >= 0; })) << pane.text();
+  EXPECT_EQ(pane.status(), 130);
+  pane.expect_restored();
+}
+
+#ifdef LAND1_PLOT
+TEST_F(TerminalSession, MouseReportsOnlyOnceTheProgramResetsTheMouse) {
+  Pane pane(dir, 80, 24, "truecolor");
+  ASSERT_TRUE(pane.started());
+  std::string line = program_line("LAND1_SPEED=2000");
+  line.replace(line.find(LAND1_PROGRAM), std::string(LAND1_PROGRAM).size(), LAND1_PLOT);
+  pane.type_line(line);
+  // The plot example resets the mouse driver before it draws.
+  ASSERT_TRUE(eventually([&] {
+    return pane.format("#{alternate_on}#{mouse_any_flag}#{mouse_sgr_flag}") == "111";
+  })) << pane.text();
+  pane.keys({"-l", "q"});  // a key while plotting ends it at once
+  ASSERT_TRUE(eventually([&] { return pane.status() >= 0; })) << pane.text();
+  EXPECT_EQ(pane.status(), 0);
+  pane.expect_restored();
+}
+#endif
 
 }  // namespace

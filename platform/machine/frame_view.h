@@ -15,6 +15,7 @@ struct FrameView {
   const uint8_t* pixels = nullptr;    // size.width * size.height bytes, row by row
   const uint8_t (*dac)[3] = nullptr;  // 256 colour registers, levels 0-63
   std::optional<Point> cursor;        // the mouse driver's arrow points at this pixel
+  bool mouse_in_use = false;          // a program has reset the mouse driver
   uint64_t serial = 0;                // counts the frames presented, from 1
   Point text_cell;                    // the console's text cursor, in 8 x 8 text cells
   bool line_editing = false;          // the line editor waits for a key at text_cell

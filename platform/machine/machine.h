@@ -77,6 +77,7 @@ struct Machine {
     f.pixels = video_memory;
     f.dac = dac;
     f.cursor = mouse.cursor();
+    f.mouse_in_use = mouse.in_use;
     f.text_cell = {text_cursor.column, text_cursor.row};
     f.line_editing = console.line_editing;
     return f;

@@ -29,7 +29,8 @@ struct MouseState {
   int16_t x = 320, y = 100;       // driver units: horizontal 0-639 in both modes; a freshly
                                   // loaded driver starts in the middle
   int16_t min_x = 0, max_x = 639, min_y = 0, max_y = 199;
-  int16_t hide = -1;  // the cursor shows at 0
+  int16_t hide = -1;    // the cursor shows at 0
+  bool in_use = false;  // a program reset the driver (0000h, 0021h): it uses the mouse
   MouseButton buttons[kMouseButtons];
   bool log = false;
   std::vector<MouseCall> calls;

@@ -71,6 +71,7 @@ void serve(Driver& d, Registers& r) {
     case 0x0000:
     case 0x0021:
       reset(d);
+      d.in_use = true;
       r.ax = 0xFFFF;
       r.bx = kButtons;
       break;

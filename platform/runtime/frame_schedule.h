@@ -12,12 +12,14 @@
 
 namespace platform {
 
-// What is drawn over the picture: the mouse arrow's pixel, the text cursor's cell.
+// What is drawn over the picture: the mouse arrow's pixel, the text cursor's cell; and
+// whether the program uses the mouse (a display may ask for its reports only then).
 struct Overlays {
   std::optional<Point> mouse, text;
+  bool mouse_in_use = false;
   bool operator==(const Overlays&) const = default;
 
-  static Overlays of(const FrameView& f) { return {f.cursor, f.text_cursor()}; }
+  static Overlays of(const FrameView& f) { return {f.cursor, f.text_cursor(), f.mouse_in_use}; }
 };
 
 class FrameSchedule {

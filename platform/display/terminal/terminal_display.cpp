@@ -94,6 +94,7 @@ class TerminalDisplay final : public Display {
     layout_ = current_layout(status_row_);
     encoder_.invalidate();
     status_shown_.reset();
+    mouse_reports_ = false;
     open_ = true;
     present(first);
   }
@@ -119,7 +120,12 @@ class TerminalDisplay final : public Display {
     if (frame.cursor) pointer = std::pair(frame.cursor->x, frame.cursor->y);
     Picture picture = to_picture(frame);
     if (const auto cell = frame.text_cursor()) draw_text_cursor(picture, *cell);
-    std::string bytes = encoder_.encode(render_cells(picture, layout_, mode_, pointer));
+    std::string bytes;
+    if (frame.mouse_in_use != mouse_reports_) {
+      mouse_reports_ = frame.mouse_in_use;
+      bytes += mouse_reports(mouse_reports_);
+    }
+    bytes += encoder_.encode(render_cells(picture, layout_, mode_, pointer));
     if (status_row_ >= 0) {
       int cursor = -1;
       std::string text = status_text(frame, layout_.cols, cursor);
@@ -207,7 +213,8 @@ class TerminalDisplay final : public Display {
   bool raw_ = false, open_ = false, resize_pending_ = false;
   Size size_{320, 200};
   CellLayout layout_;
-  int status_row_ = -1;  // the terminal row of the status line, or -1 without one
+  bool mouse_reports_ = false;  // the terminal sends mouse reports
+  int status_row_ = -1;         // the terminal row of the status line, or -1 without one
   std::optional<std::pair<std::string, int>> status_shown_;  // its text and cursor as shown
   FrameEncoder encoder_;
   InputDecoder decoder_;

@@ -13,12 +13,16 @@
 namespace platform::terminal {
 namespace {
 
-constexpr char kEnterScreen[] = "\x1b[?1049h\x1b[?25l\x1b[?1003h\x1b[?1006h";
+constexpr char kEnterScreen[] = "\x1b[?1049h\x1b[?25l";
 // Also ends a frame cut short and resets colours, so that nothing is left half set. The
 // cursor goes home and the picture is erased first: a terminal that resizes its normal screen
 // on the way back (tmux) may otherwise keep rows of the picture above the cursor.
 constexpr char kLeaveScreen[] =
     "\x1b[?2026l\x1b[0m\x1b[?1006l\x1b[?1003l\x1b[H\x1b[2J\x1b[?25h\x1b[?1049l";
+
+// Mouse reports are turned off on the way out in any case.
+constexpr char kMouseOn[] = "\x1b[?1003h\x1b[?1006h";
+constexpr char kMouseOff[] = "\x1b[?1006l\x1b[?1003l";
 
 // Read by the signal handlers, so plain flags and a copy made before any handler can run.
 struct Saved {
@@ -161,5 +165,7 @@ bool take_resize() {
   saved.resized = 0;
   return true;
 }
+
+std::string_view mouse_reports(bool on) { return on ? kMouseOn : kMouseOff; }
 
 }  // namespace platform::terminal

@@ -11,9 +11,13 @@ namespace platform::terminal {
 // crash-signal restoration. False when `fd` is not a terminal.
 bool enter_raw_keys(int fd);
 
-// The alternate screen, the cursor hidden, mouse reports on (SGR form); standard error held
-// back meanwhile (stderr_hold.h).
+// The alternate screen, the cursor hidden; standard error held back meanwhile
+// (stderr_hold.h).
 void enter_graphics_screen();
+
+// The bytes that turn the terminal's mouse reports (SGR form, every move) on or off. They are
+// on only while a program uses the mouse, so that text can be selected as usual otherwise.
+std::string_view mouse_reports(bool on);
 
 // Back to the normal screen with the cursor shown and mouse reports off, then what was held
 // of standard error written out. A crash signal does the same.
