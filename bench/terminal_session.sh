@@ -14,7 +14,7 @@ sock="$work/tmux.sock"
 t() { tmux -S "$sock" -f /dev/null "$@"; }
 trap 't kill-server 2>/dev/null || true; rm -rf "$work"' EXIT
 
-t new-session -d -x "$cols" -y "$rows" -s bench "env -i PATH=/usr/bin:/bin TERM=screen COLORTERM=$colorterm PS1='$ ' sh"
+t new-session -d -x "$cols" -y "$rows" -s bench "env -i PATH=/usr/bin:/bin TERM=screen-256color COLORTERM=$colorterm PS1='$ ' sh"
 # Each frame's start is stamped with the time it arrived.
 cat > "$work/stamp.py" <<'PY'
 import os, sys, time

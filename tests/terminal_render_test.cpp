@@ -121,6 +121,43 @@ TEST(CellRenderer, MarginsAreBlackAndTheMouseCursorIsInverted) {
   EXPECT_EQ(g.at(50, 39), (Cell{0, 0}));
 }
 
+TEST(ColorMatch, DarkGreensStayGreenIn256AndIn16Colors) {
+  // The meadows' dark greens: per channel they fell on the cube's grey-looking steps.
+  const uint8_t greens[][3] = {{20, 60, 20}, {40, 80, 30}, {30, 100, 40}, {25, 70, 25}};
+  for (const auto& c : greens) {
+    const uint8_t i = nearest_cube256(c[0], c[1], c[2]) - 16;
+    ASSERT_LT(i, 216) << "a grey for " << int(c[0]) << "," << int(c[1]) << "," << int(c[2]);
+    const int r = i / 36, g = i / 6 % 6, b = i % 6;
+    EXPECT_GT(g, r) << int(c[0]) << "," << int(c[1]) << "," << int(c[2]);
+    EXPECT_GT(g, b) << int(c[0]) << "," << int(c[1]) << "," << int(c[2]);
+  }
+  struct Case {
+    uint8_t r, g, b, want;
+  } sixteen[] = {{0, 0, 0, 0},     {255, 255, 255, 15}, {170, 0, 0, 1}, {0, 200, 0, 2},
+                 {20, 120, 20, 2}, {255, 90, 90, 9},    {0, 0, 170, 4}, {100, 100, 100, 8}};
+  for (const Case& c : sixteen)
+    EXPECT_EQ(nearest_ansi16(c.r, c.g, c.b), c.want)
+        << int(c.r) << "," << int(c.g) << "," << int(c.b);
+}
+
+TEST(ColorMatch, TheTerminalsColorsFromColortermAndTerm) {
+  struct Case {
+    const char *colorterm, *term;
+    ColorMode want;
+  } cases[] = {
+      {"truecolor", "xterm", ColorMode::truecolor}, {"24bit", nullptr, ColorMode::truecolor},
+      {"yes", "xterm", ColorMode::cube256},         {nullptr, "xterm-256color", ColorMode::cube256},
+      {"", "tmux-256color", ColorMode::cube256},    {nullptr, "xterm-direct", ColorMode::cube256},
+      {nullptr, "xterm-kitty", ColorMode::cube256}, {nullptr, "dumb", ColorMode::ansi16},
+      {nullptr, "vt100", ColorMode::ansi16},        {nullptr, "linux", ColorMode::ansi16},
+      {nullptr, "xterm", ColorMode::ansi16},        {nullptr, "screen", ColorMode::ansi16},
+      {nullptr, nullptr, ColorMode::ansi16},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(color_mode_for(c.colorterm, c.term), c.want)
+        << (c.colorterm ? c.colorterm : "-") << " " << (c.term ? c.term : "-");
+}
+
 TEST(CellRenderer, Cube256PicksTheNearestOfCubeAndGreyRamp) {
   struct Case {
     uint8_t r, g, b, want;
@@ -179,6 +216,15 @@ struct FakeTerminal {
           col = p.size() > 1 ? p[1] - 1 : 0;
         } else if (fin == 'C') {
           col += std::max(p[0], 1);
+        } else if (fin == 'm' && mode == ColorMode::ansi16) {
+          for (int v : p) {
+            ASSERT_TRUE((v >= 30 && v <= 37) || (v >= 90 && v <= 97) || (v >= 40 && v <= 47) ||
+                        (v >= 100 && v <= 107))
+                << params;
+            const bool foreground = v < 40 || (v >= 90 && v <= 97);
+            const int base = foreground ? (v >= 90 ? 90 - 8 : 30) : (v >= 100 ? 100 - 8 : 40);
+            (foreground ? fg : bg) = TermColor(v - base);
+          }
         } else if (fin == 'm') {
           for (std::size_t n = 0; n < p.size();) {
             ASSERT_TRUE(p[n] == 38 || p[n] == 48) << params;
@@ -220,7 +266,7 @@ struct FakeTerminal {
 };
 
 TEST(FrameEncoder, FramesRebuildTheGridAndAnUnchangedFrameSendsNothing) {
-  for (ColorMode mode : {ColorMode::truecolor, ColorMode::cube256}) {
+  for (ColorMode mode : {ColorMode::truecolor, ColorMode::cube256, ColorMode::ansi16}) {
     const CellLayout layout = fit_picture(90, 28);
     FakeTerminal term(90, 28);
     FrameEncoder enc;

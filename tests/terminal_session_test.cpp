@@ -131,7 +131,7 @@ class Pane {
       // a stopping server may linger on its old socket.
       : socket_dir_("land1-tmux-", "/tmp"), socket_(socket_dir_.file("socket")) {
     const std::string shell = "env -i PATH=/usr/bin:/bin HOME=" + dir.string() +
-                              " TERM=screen COLORTERM=" + colorterm + " PS1='$ ' sh";
+                              " TERM=screen-256color COLORTERM=" + colorterm + " PS1='$ ' sh";
     int status = -1;
     run({"tmux", "-S", socket_, "-f", "/dev/null", "new-session", "-d", "-x", std::to_string(cols),
          "-y", std::to_string(rows), "-s", "land1", shell},

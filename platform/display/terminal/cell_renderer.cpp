@@ -6,17 +6,6 @@
 namespace platform::terminal {
 namespace {
 
-constexpr std::array<int, 6> kCubeLevels = {0, 95, 135, 175, 215, 255};
-
-int nearest_cube_step(int v) {
-  int best = 0;
-  for (int i = 1; i < 6; ++i)
-    if (std::abs(kCubeLevels[i] - v) < std::abs(kCubeLevels[best] - v)) best = i;
-  return best;
-}
-
-int square(int v) { return v * v; }
-
 // One output column or row: the source pixels it covers and how much of each, in units
 // where the whole span weighs `total`.
 struct Span {
@@ -42,26 +31,13 @@ std::vector<Span> spans(int src, int n) {
 
 }  // namespace
 
-uint8_t nearest_cube256(uint8_t r, uint8_t g, uint8_t b) {
-  const int ri = nearest_cube_step(r), gi = nearest_cube_step(g), bi = nearest_cube_step(b);
-  const int cube_err =
-      square(kCubeLevels[ri] - r) + square(kCubeLevels[gi] - g) + square(kCubeLevels[bi] - b);
-  // Grey ramp 232-255: levels 8, 18, ..., 238.
-  const int mean = (r + g + b) / 3;
-  const int gi_ramp = std::clamp((mean - 8 + 5) / 10, 0, 23);
-  const int grey = 8 + 10 * gi_ramp;
-  const int grey_err = square(grey - r) + square(grey - g) + square(grey - b);
-  if (grey_err < cube_err) return uint8_t(232 + gi_ramp);
-  return uint8_t(16 + 36 * ri + 6 * gi + bi);
-}
-
 CellGrid render_cells(const Picture& picture, const CellLayout& layout, ColorMode mode,
                       std::optional<std::pair<int, int>> pointer) {
   CellGrid grid;
   grid.cols = layout.cols;
   grid.rows = layout.rows;
   grid.mode = mode;
-  const TermColor black = mode == ColorMode::truecolor ? 0 : 16;
+  const TermColor black = mode == ColorMode::cube256 ? 16 : 0;
   grid.cells.assign(std::size_t(grid.cols) * std::size_t(grid.rows), Cell{black, black});
   const int pw = picture.width, ph = picture.height;
   if (layout.width <= 0 || layout.height <= 0 || pw <= 0 || ph <= 0 ||
@@ -113,6 +89,8 @@ CellGrid render_cells(const Picture& picture, const CellLayout& layout, ColorMod
 
   auto to_term = [mode](uint32_t v) -> TermColor {
     if (mode == ColorMode::truecolor) return v;
+    if (mode == ColorMode::ansi16)
+      return nearest_ansi16(uint8_t(v >> 16), uint8_t(v >> 8), uint8_t(v));
     return nearest_cube256(uint8_t(v >> 16), uint8_t(v >> 8), uint8_t(v));
   };
   for (int oy = 0; oy < layout.height; ++oy) {

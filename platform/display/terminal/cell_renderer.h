@@ -7,13 +7,13 @@
 #include <vector>
 
 #include "platform/display/terminal/cell_layout.h"
+#include "platform/display/terminal/color_match.h"
 #include "platform/screenshot/screenshot.h"
 
 namespace platform::terminal {
 
-enum class ColorMode { truecolor, cube256 };
-
-// A colour as the terminal is told it: 0xRRGGBB in truecolor, an index 16-255 in cube256.
+// A colour as the terminal is told it: 0xRRGGBB in truecolor, an index 16-255 in cube256,
+// 0-15 in ansi16.
 using TermColor = uint32_t;
 
 struct Cell {
@@ -27,9 +27,6 @@ struct CellGrid {
   std::vector<Cell> cells;  // row by row
   const Cell& at(int col, int row) const { return cells[std::size_t(row) * cols + col]; }
 };
-
-// The nearest colour of the 256-colour palette's cube and grey ramp (indices 16-255).
-uint8_t nearest_cube256(uint8_t r, uint8_t g, uint8_t b);
 
 // `picture` scaled into `layout` by area averaging (every picture pixel counts by the area it
 // covers, so thin lines dim rather than vanish); outside the picture black. When `pointer`

@@ -19,6 +19,11 @@ void append_number(std::string& out, unsigned v) {
 }
 
 void append_color(std::string& out, ColorMode mode, bool foreground, TermColor c) {
+  if (mode == ColorMode::ansi16) {
+    // 30-37 and 90-97 the foreground, 40-47 and 100-107 the background.
+    append_number(out, (foreground ? 30u : 40u) + (c < 8 ? c : c - 8 + 60));
+    return;
+  }
   out += foreground ? "38;" : "48;";
   if (mode == ColorMode::cube256) {
     out += "5;";

@@ -36,11 +36,7 @@ int64_t to_ms(Clock::time_point t) {
 }
 
 ColorMode color_mode_from_environment() {
-  const char* c = std::getenv("COLORTERM");
-  const std::string_view v = c ? c : "";
-  return v.find("truecolor") != std::string_view::npos || v.find("24bit") != std::string_view::npos
-             ? ColorMode::truecolor
-             : ColorMode::cube256;
+  return color_mode_for(std::getenv("COLORTERM"), std::getenv("TERM"));
 }
 
 // The picture's place on the terminal; `status_row` gets the row (from 0) left free under a
