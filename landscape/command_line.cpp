@@ -19,6 +19,7 @@ constexpr const char* kUsage =
     "  LAND1_KEYS=N:K,...                    headless: key K before keyboard poll N\n"
     "  LAND1_SCREENSHOT=FILE                 the screen as a PNG at the end\n"
     "  LAND1_SCALE=N                         the window's size in multiples of 320 x 240\n"
+    "  LAND1_ASPECT=4:3|square               the window's pixels: 4:3, or square at whole sizes\n"
     "\n"
     "Example: printf '5 10 5 5\\n' | LAND1_VIDEO=headless LAND1_SCREENSHOT=shot.png land1\n"
     "The manual: man 6 land1\n";

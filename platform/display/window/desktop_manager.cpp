@@ -8,10 +8,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <thread>
+#include <type_traits>
 
-#ifdef LAND1_HAVE_X11
+#if __has_include(<X11/Xlib.h>)
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#define LAND1_HAVE_X11 1
 #endif
 
 namespace platform::window {
@@ -21,10 +23,44 @@ std::atomic<bool> lost{false};
 std::thread::id presenter_thread;
 
 #ifdef LAND1_HAVE_X11
+// The few X library calls, from the library SDL itself has loaded: the program does not link
+// the X library, so neither do the programs built on the installed libraries.
+struct XLibrary {
+  bool loaded = false;
+  Atom (*intern_atom)(Display*, const char*, Bool) = nullptr;
+  Window (*selection_owner)(Display*, Atom) = nullptr;
+  Window (*root_window)(Display*) = nullptr;
+  int (*window_property)(Display*, Window, Atom, long, long, Bool, Atom, Atom*, int*,
+                         unsigned long*, unsigned long*, unsigned char**) = nullptr;
+  int (*free)(void*) = nullptr;
+  XIOErrorHandler (*set_io_error_handler)(XIOErrorHandler) = nullptr;
+};
+
+const XLibrary& x_library() {
+  static const XLibrary x = [] {
+    XLibrary l;
+    void* so = SDL_LoadObject("libX11.so.6");
+    if (!so) return l;
+    auto load = [so](auto& f, const char* name) {
+      f = reinterpret_cast<std::remove_reference_t<decltype(f)>>(SDL_LoadFunction(so, name));
+      return f != nullptr;
+    };
+    l.loaded = load(l.intern_atom, "XInternAtom") & load(l.selection_owner, "XGetSelectionOwner") &
+               load(l.root_window, "XDefaultRootWindow") &
+               load(l.window_property, "XGetWindowProperty") & load(l.free, "XFree") &
+               load(l.set_io_error_handler, "XSetIOErrorHandler");
+    return l;
+  }();
+  return x;
+}
+#endif
+
+#ifdef LAND1_HAVE_X11
 // Xlib ends the process itself once this returns, so it never returns.
 int on_lost_connection(Display* display) {
   if (!lost.exchange(true)) {
-    const char* name = DisplayString(display);
+    (void)display;
+    const char* name = std::getenv("DISPLAY");
     std::fprintf(stderr, "land1: lost the connection to the desktop (%s)\n", name ? name : "");
   }
   if (std::this_thread::get_id() != presenter_thread) std::exit(0);
@@ -39,7 +75,7 @@ int on_lost_connection(Display* display) {
 void watch_connection() {
   presenter_thread = std::this_thread::get_id();
 #ifdef LAND1_HAVE_X11
-  XSetIOErrorHandler(on_lost_connection);
+  if (x_library().loaded) x_library().set_io_error_handler(on_lost_connection);
 #endif
 }
 
@@ -49,21 +85,23 @@ bool window_manager_present(SDL_Window* window) {
 #ifdef LAND1_HAVE_X11
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
-  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return true;
+  const XLibrary& x = x_library();
+  if (!x.loaded || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11)
+    return true;
   Display* display = info.info.x11.display;
   // A manager owns the screen's WM_Sn selection, or names its window on the root.
-  const Atom selection = XInternAtom(display, "WM_S0", False);
-  if (XGetSelectionOwner(display, selection) != None) return true;
-  const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", True);
+  const Atom selection = x.intern_atom(display, "WM_S0", False);
+  if (x.selection_owner(display, selection) != None) return true;
+  const Atom check = x.intern_atom(display, "_NET_SUPPORTING_WM_CHECK", True);
   if (check == None) return false;
   Atom type = None;
   int format = 0;
   unsigned long items = 0, after = 0;
   unsigned char* data = nullptr;
-  const int status = XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False,
-                                        XA_WINDOW, &type, &format, &items, &after, &data);
+  const int status = x.window_property(display, x.root_window(display), check, 0, 1, False,
+                                       XA_WINDOW, &type, &format, &items, &after, &data);
   const bool present = status == Success && type == XA_WINDOW && items == 1;
-  if (data) XFree(data);
+  if (data) x.free(data);
   return present;
 #else
   (void)window;
