@@ -421,6 +421,7 @@ TEST(WindowWithoutDesktop, ADesktopThatDoesNotAnswerIsNoWindow) {
   EXPECT_EQ(asked.status, 2);
   EXPECT_EQ(std::count(asked.err.begin(), asked.err.end(), '\n'), 1) << asked.err;
   EXPECT_NE(asked.err.find("needs a desktop"), std::string::npos) << asked.err;
+  EXPECT_NE(asked.err.find("a valid choice"), std::string::npos) << asked.err;
   EXPECT_EQ(asked.out, "");
   // The default choice goes on (here to headless: standard input is a pipe) and the run is
   // seen on standard output.

@@ -62,7 +62,8 @@ struct Window {
       // A LAND1_SCALE too large for the desktop gives the largest window that fits.
       const int fits = fitting_zoom(picture, {usable.w, usable.h});
       if (zoom > fits) {
-        std::fprintf(stderr, "land1: LAND1_SCALE=%d does not fit on the desktop (%d x %d): %d\n",
+        std::fprintf(stderr,
+                     "land1: LAND1_SCALE=%d does not fit on the desktop (%d x %d): using %d\n",
                      zoom, usable.w, usable.h, fits);
         zoom = fits;
       }
