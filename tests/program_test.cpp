@@ -143,4 +143,10 @@ TEST_F(Program, AnyOtherArgumentIsAOneLineErrorWithStatus2) {
   }
 }
 
+TEST_F(Program, FarScriptedKeyEndsTheRunAtOnce) {
+  const auto r = run("0 0 0 0\n", {"LAND1_KEYS=9223372036854775807:a"});
+  EXPECT_EQ(r.status, 0) << "a headless run always ends by itself";
+  EXPECT_EQ(r.out, kDialogue);
+}
+
 }  // namespace

@@ -125,6 +125,9 @@ class Runtime final : public Host, public InputSink {
   void serve_display(Clock::time_point now);
   void present_if_due(Clock::time_point now);
   void wait_for_input(int ms);
+  void pace();
+  // Sleeps until `end` while the display stays served and signals are acted on.
+  void sleep_serving(Clock::time_point end);
 
   bool started_ = false, process_ready_ = false, shut_down_ = false;
   Settings settings_;
@@ -281,35 +284,63 @@ void Runtime::wait_for_input(int ms) {
   present_if_due(now);
 }
 
+void Runtime::sleep_serving(Clock::time_point end) {
+  // In slices short enough for a frame to be presented and a signal acted on in time.
+  constexpr auto kSlice = std::chrono::milliseconds(10);
+  for (auto now = Clock::now(); now < end; now = Clock::now()) {
+    pause_until(std::min(end, now + kSlice));
+    check_signals();
+    serve_display(Clock::now());
+  }
+}
+
+void Runtime::pace() {
+  const Activity& a = machine.activity;
+  const uint64_t pixels = a.draws - a.unpaced;
+  const auto now = Clock::now();
+  // The counters started again (a fresh machine): so does the schedule.
+  if (pixels < pixels_at_) {
+    pixels_at_ = pixels;
+    paced_at_ = now;
+    return;
+  }
+  // Capped so the conversion stays defined; that is still days of pixels at speed 1.
+  constexpr double kLongestStep = 1e6;  // seconds
+  const double ahead = std::min(double(pixels - pixels_at_) / double(speed_), kLongestStep);
+  const auto due =
+      paced_at_ + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(ahead));
+  constexpr auto kCatchUp = std::chrono::milliseconds(50);
+  pixels_at_ = pixels;
+  if (due + kCatchUp < now) {
+    // After a pause (the dialogue, a wait for a key) start afresh instead of catching up.
+    paced_at_ = now;
+    return;
+  }
+  // However long the step (a second per pixel at speed 1), its time is slept, not skipped.
+  paced_at_ = due;
+  sleep_serving(due);
+}
+
 void Runtime::service() {
   check_signals();
   start();
-  if (speed_) {
-    const Activity& a = machine.activity;
-    const uint64_t pixels = a.draws - a.unpaced;
-    const auto now = Clock::now();
-    const double ahead = double(pixels - pixels_at_) / double(speed_);  // seconds
-    const auto due = paced_at_ + std::chrono::duration_cast<Clock::duration>(
-                                     std::chrono::duration<double>(std::min(ahead, 1.0)));
-    if (ahead > 1.0 || due > now + std::chrono::milliseconds(50) ||
-        due + std::chrono::milliseconds(50) < now) {
-      // After a pause (the dialogue) or a jump, start pacing afresh instead of catching up.
-      pixels_at_ = pixels;
-      paced_at_ = now;
-    } else if (due > now) {
-      pause_until(due);
-    }
-  }
+  if (speed_) pace();
   serve_display(Clock::now());
   machine.activity.service_at = machine.activity.draws + chunk_;
 }
 
 void Runtime::keyboard_poll(uint64_t poll, bool idle) {
   start();
-  if (script_)
+  if (script_) {
     script_->on_poll(poll, idle);
-  else
+    // While the program only waits, nothing can change before the next scripted key's poll:
+    // the count goes there at once instead of spinning through the polls in between.
+    const uint64_t next = script_->next_poll_event();
+    if (idle && !key_waiting() && next != UINT64_MAX && next > poll + 1)
+      machine.activity.polls = next - 1;
+  } else {
     serve_display(Clock::now());
+  }
   if (!key_waiting() && idle) wait_for_input(5);  // waiting costs no CPU
 }
 
@@ -338,14 +369,7 @@ void Runtime::graphics_closed() {
 
 void Runtime::delay(unsigned ms) {
   start();
-  const auto end = Clock::now() + std::chrono::milliseconds(ms);
-  // In slices short enough for a frame to be presented and a signal acted on in time.
-  constexpr auto kSlice = std::chrono::milliseconds(10);
-  for (auto now = Clock::now(); now < end; now = Clock::now()) {
-    pause_until(std::min(end, now + kSlice));
-    check_signals();
-    serve_display(Clock::now());
-  }
+  sleep_serving(Clock::now() + std::chrono::milliseconds(ms));
 }
 
 }  // namespace
