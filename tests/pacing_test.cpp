@@ -38,8 +38,9 @@ TEST(Pacing, FarScriptedKeyComesAtItsPollWithoutSpinning) {
   uint64_t loops = 0;
   // The program only waits: it polls with nothing drawn.
   while (!platform::kbhit()) ++loops;
+  EXPECT_EQ(loops, 4u) << "a near key keeps every poll";
   EXPECT_EQ(platform::getch(), 'a');
-  EXPECT_EQ(platform::machine.activity.polls, 5u) << "near keys keep their poll";
+  EXPECT_EQ(platform::machine.activity.polls, 5u);
   while (!platform::kbhit()) ASSERT_LT(++loops, 1000u) << "spinning towards poll " << kFar;
   EXPECT_EQ(platform::machine.activity.polls, kFar) << "the key waits just before its poll";
   EXPECT_EQ(platform::getch(), 'b');

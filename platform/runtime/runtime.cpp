@@ -334,9 +334,11 @@ void Runtime::keyboard_poll(uint64_t poll, bool idle) {
   if (script_) {
     script_->on_poll(poll, idle);
     // While the program only waits, nothing can change before the next scripted key's poll:
-    // the count goes there at once instead of spinning through the polls in between.
+    // a far one comes at once instead of after a spin through the polls in between (near ones
+    // keep every poll, which costs nothing).
+    constexpr uint64_t kSpinLimit = 65536;
     const uint64_t next = script_->next_poll_event();
-    if (idle && !key_waiting() && next != UINT64_MAX && next > poll + 1)
+    if (idle && !key_waiting() && next != UINT64_MAX && next - poll > kSpinLimit)
       machine.activity.polls = next - 1;
   } else {
     serve_display(Clock::now());
