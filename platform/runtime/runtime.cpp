@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -17,6 +18,7 @@
 #endif
 
 #include "platform/console/keyboard.h"
+#include "platform/console/standard_output.h"
 #include "platform/machine/host.h"
 #include "platform/machine/machine.h"
 #include "platform/mouse_driver/mouse_driver.h"
@@ -118,6 +120,12 @@ class Runtime final : public Host, public InputSink {
   SpeakerOutput* speaker_output() const { return speaker_.get(); }
   bool use(Settings settings);
   void shutdown();
+  // The process ends with `status` (the program's own when it returns from main: 0).
+  void note_exit_status(int status) { exit_status_ = status; }
+  void begin_exit() { process_ending_ = true; }
+  // After the exit path: a signal that came while the program ended, or standard output
+  // that failed, still decides a status that would have been 0.
+  void end_process();
 
  private:
   void begin_process();
@@ -130,6 +138,8 @@ class Runtime final : public Host, public InputSink {
   void sleep_serving(Clock::time_point end);
 
   bool started_ = false, process_ready_ = false, shut_down_ = false;
+  int exit_status_ = 0;
+  bool process_ending_ = false;
   Settings settings_;
   std::unique_ptr<Display> display_;
   std::unique_ptr<SpeakerOutput> speaker_;
@@ -151,7 +161,11 @@ Runtime& runtime() {
   return *r;
 }
 
-void shutdown_at_exit() { runtime().shutdown(); }
+void shutdown_at_exit() {
+  runtime().begin_exit();
+  runtime().shutdown();
+  runtime().end_process();
+}
 
 void Runtime::begin_process() {
   if (process_ready_) return;
@@ -228,7 +242,7 @@ void Runtime::configure() {
 void Runtime::shutdown() {
   if (shut_down_) return;
   shut_down_ = true;
-  std::fflush(stdout);
+  flush_standard_output();
   std::optional<Picture> picture = graphics_ ? std::optional(capture_picture()) : closed_picture_;
   if (display_) {
     if (graphics_) display_->close();
@@ -238,13 +252,26 @@ void Runtime::shutdown() {
   if (picture && !settings_.screenshot.empty()) {
     std::string error;
     if (!write_png(settings_.screenshot, *picture, error))
-      std::fprintf(stderr, "LAND1_SCREENSHOT: cannot write %s: %s\n", settings_.screenshot.c_str(),
-                   error.c_str());
+      std::fprintf(stderr, "LAND1_SCREENSHOT: cannot write %s: %s\n",
+                   printable_value(settings_.screenshot).c_str(), error.c_str());
   }
   std::fflush(stderr);
 }
 
+void Runtime::end_process() {
+  // Signals are not acted on during the exit path itself (exit cannot be called again).
+  const int sig = pending_signal.exchange(0);
+  int status = exit_status_;
+  if (status == 0 && (sig == SIGINT || sig == SIGTERM))
+    status = 128 + sig;
+  else if (status == 0 && output_error() != 0 && output_error() != EPIPE)
+    status = 1;
+  // Only _Exit can change the status from an exit handler; stdio was flushed above.
+  if (status != exit_status_) std::_Exit(status);
+}
+
 void Runtime::check_signals() {
+  if (process_ending_) return;
   const int sig = pending_signal.exchange(0);
   if (sig == 0) return;
   platform::exit(sig == SIGHUP ? 0 : 128 + sig);
@@ -385,7 +412,11 @@ void use_settings_source(Environment source) { settings_source() = std::move(sou
 
 const Settings& settings() { return runtime().current_settings(); }
 
-void exit(int status) { std::exit(status); }
+void exit(int status) {
+  runtime().note_exit_status(status);
+  runtime().begin_exit();
+  std::exit(status);
+}
 
 void check_signals() { runtime().check_signals(); }
 
