@@ -15,13 +15,21 @@
 
 namespace {
 
+// A private folder, removed with its two files when the fuzzer ends. A plain array: it
+// outlives the exit handlers.
+char folder_path[] = "/tmp/land1_fuzz_XXXXXX";
+
 std::string folder() {
-  static std::string dir = [] {
-    char tmpl[] = "/tmp/land1_fuzz_XXXXXX";
-    if (!::mkdtemp(tmpl)) std::abort();
-    return std::string(tmpl);
+  static const bool made = [] {
+    if (!::mkdtemp(folder_path)) std::abort();
+    std::atexit([] {
+      for (const char* name : {"/f", "/saved"}) ::unlink((std::string(folder_path) + name).c_str());
+      ::rmdir(folder_path);
+    });
+    return true;
   }();
-  return dir;
+  (void)made;
+  return folder_path;
 }
 
 void write_file(const std::string& path, const std::string& bytes) {
