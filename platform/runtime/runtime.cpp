@@ -33,6 +33,9 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 std::atomic<int> pending_signal{0};
+
+// A path in a message is shown whole unless it is absurdly long.
+constexpr std::size_t kShownPathLength = 4096;
 std::span<const DisplayRow> table;
 
 // A function's static, so that a build can set it from another file's initializer.
@@ -253,7 +256,7 @@ void Runtime::shutdown() {
     std::string error;
     if (!write_png(settings_.screenshot, *picture, error))
       std::fprintf(stderr, "LAND1_SCREENSHOT: cannot write %s: %s\n",
-                   printable_value(settings_.screenshot).c_str(), error.c_str());
+                   printable_value(settings_.screenshot, kShownPathLength).c_str(), error.c_str());
   }
   std::fflush(stderr);
 }

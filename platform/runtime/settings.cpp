@@ -63,11 +63,11 @@ std::string bad(const char* name, const char* value, const char* accepts) {
 
 }  // namespace
 
-std::string printable_value(std::string_view value) {
+std::string printable_value(std::string_view value, std::size_t limit) {
   std::string out;
   std::size_t shown = 0;
   for (std::size_t i = 0; i < value.size(); ++i, ++shown) {
-    if (shown == kShownValueLength) return out + "...";
+    if (shown == limit) return out + "...";
     const auto c = uint8_t(value[i]);
     if (c >= 0x20 && c < 0x7F && c != '\\') {
       out += char(c);

@@ -39,9 +39,9 @@ using Environment = std::function<const char*(const char* name)>;
 ParsedSettings parse_settings(const Environment& getenv, const std::vector<std::string>& displays);
 
 // `value` fit for a one-line message: control bytes and broken UTF-8 escaped (\n, \x1b),
-// backslashes doubled, cut after kShownValueLength characters with "..." added.
+// backslashes doubled, cut after `limit` characters with "..." added.
 inline constexpr std::size_t kShownValueLength = 60;
-std::string printable_value(std::string_view value);
+std::string printable_value(std::string_view value, std::size_t limit = kShownValueLength);
 
 // "a, b or c".
 std::string spoken_list(const std::vector<std::string>& names);
