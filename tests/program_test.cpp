@@ -1,11 +1,17 @@
 // The built program, run as a process the way a user's script runs it.
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
+#include <thread>
 
 #include "platform/screenshot/screenshot.h"
+#include "tests/support/child_process.h"
 #include "tests/support/golden.h"
 #include "tests/support/run_program.h"
 #include "tests/support/temp_dir.h"
@@ -141,6 +147,98 @@ TEST_F(Program, AnyOtherArgumentIsAOneLineErrorWithStatus2) {
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
     EXPECT_FALSE(fs::exists(shot)) << "the program did not start";
   }
+}
+
+TEST_F(Program, FarScriptedKeyEndsTheRunAtOnce) {
+  const auto r = run("0 0 0 0\n", {"LAND1_KEYS=9223372036854775807:a"});
+  EXPECT_EQ(r.status, 0) << "a headless run always ends by itself";
+  EXPECT_EQ(r.out, kDialogue);
+}
+
+std::string file_text(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+// The program on headless with these standard streams.
+land1_test::Launch headless_launch(const std::vector<std::string>& extra, land1_test::Stream out,
+                                   land1_test::Stream err) {
+  land1_test::Launch l;
+  l.argv = {LAND1_PROGRAM};
+  l.directory = LAND1_SOURCE_DIR;
+  std::vector<std::string> env = extra;
+  env.push_back("LAND1_VIDEO=headless");
+  l.environment = land1_test::clean_environment(env);
+  l.in = land1_test::Stream::pipe();
+  l.out = out;
+  l.err = err;
+  return l;
+}
+
+TEST_F(Program, OutputErrorIsReportedOnceAndEndsWithStatus1ClosedPipeQuietly) {
+  const std::string err = temp.file("err.txt");
+  {
+    land1_test::ChildProcess p(headless_launch(
+        {"LAND1_CLOCK=1"}, land1_test::Stream::file("/dev/full"), land1_test::Stream::file(err)));
+    std::string out, ignored;
+    ASSERT_TRUE(p.communicate("5 10 5 5\n", std::chrono::seconds(60), out, ignored));
+    EXPECT_EQ(p.wait(), 1) << "the dialogue was lost";
+  }
+  EXPECT_EQ(file_text(err), "land1: cannot write standard output: No space left on device\n");
+  {
+    land1_test::ChildProcess p(headless_launch({"LAND1_CLOCK=1"}, land1_test::Stream::pipe(),
+                                               land1_test::Stream::file(err)));
+    p.close_output();  // as `| head -c0` does
+    std::string out, ignored;
+    ASSERT_TRUE(p.communicate("5 10 5 5\n", std::chrono::seconds(60), out, ignored));
+    EXPECT_EQ(p.wait(), 0);
+  }
+  EXPECT_EQ(file_text(err), "") << "a closed pipe ends the output quietly";
+}
+
+TEST_F(Program, SignalDuringTheFinalWriteStillGivesItsStatus) {
+  const std::string fifo = temp.file("shot.fifo");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  for (const int sig : {SIGTERM, SIGINT}) {
+    land1_test::ChildProcess p(headless_launch(
+        {"LAND1_SCREENSHOT=" + fifo}, land1_test::Stream::pipe(), land1_test::Stream::null()));
+    ASSERT_EQ(::write(p.input(), "0\n", 2), 2);
+    p.close_input();
+    // Standard output is flushed just before the screenshot: once it is all here, the program
+    // waits for a reader of the pipe.
+    std::string out;
+    char buf[256];
+    for (ssize_t n; out.size() < kDialogue.size() && (n = ::read(p.output(), buf, sizeof buf)) > 0;)
+      out.append(buf, std::size_t(n));
+    ASSERT_EQ(out, kDialogue);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    p.kill(sig);
+    int status = -1;
+    ASSERT_TRUE(p.wait(std::chrono::seconds(10), status)) << "the signal did not end the wait";
+    EXPECT_EQ(status, 128 + sig);
+    struct stat st {};
+    ASSERT_EQ(::stat(fifo.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode)) << "the pipe was replaced by a file";
+  }
+}
+
+TEST_F(Program, ScreenshotPastTheFileSizeLimitKeepsTheOldOne) {
+  { std::ofstream(shot) << "the previous picture"; }
+  const std::string err = temp.file("err.txt");
+  land1_test::Launch l = headless_launch({"LAND1_CLOCK=1000", "LAND1_SCREENSHOT=" + shot},
+                                         land1_test::Stream::null(), land1_test::Stream::file(err));
+  // 2 KiB at most (the shell counts in blocks of 512 bytes): less than the landscape's PNG.
+  l.argv = {"/bin/sh", "-c", "ulimit -f 4 && exec \"$0\"", LAND1_PROGRAM};
+  land1_test::ChildProcess p(l);
+  std::string out, ignored;
+  ASSERT_TRUE(p.communicate("5 10 5 5\n", std::chrono::seconds(60), out, ignored));
+  EXPECT_EQ(p.wait(), 0);
+  EXPECT_EQ(file_text(shot), "the previous picture");
+  EXPECT_EQ(file_text(err), "LAND1_SCREENSHOT: cannot write " + shot + ": File too large\n");
+  for (const auto& e : fs::directory_iterator(dir))
+    EXPECT_TRUE(e.path() == shot || e.path() == err) << "left behind: " << e.path();
 }
 
 }  // namespace

@@ -74,4 +74,41 @@ TEST(Settings, UnusableValuesNameTheVariableOnOneLine) {
   }
 }
 
+TEST(Settings, LeadingZerosAreTheNumbersValue) {
+  EXPECT_EQ(parse({{"LAND1_CLOCK", "00000000000000000000001"}}).settings.clock, 1);
+  EXPECT_EQ(parse({{"LAND1_CLOCK", "0000000000000000000000"}}).settings.clock, 0);
+  EXPECT_EQ(parse({{"LAND1_CLOCK", "09223372036854775807"}}).settings.clock, INT64_MAX);
+  EXPECT_EQ(parse({{"LAND1_SPEED", "0000000000000000000000007"}}).settings.speed, 7u);
+  EXPECT_EQ(parse({{"LAND1_SCALE", "000000000000000000000064"}}).settings.scale, 64);
+  const auto keys = parse({{"LAND1_KEYS", "000000000000000000000000003:q"}}).settings.keys;
+  ASSERT_EQ(keys.size(), 1u);
+  EXPECT_EQ(keys[0].poll, 3u);
+  // Past the limit stays refused, however the digits are written.
+  for (const char* v : {"9223372036854775808", "000009223372036854775808", "99999999999999999999",
+                        "18446744073709551616"})
+    EXPECT_NE(parse({{"LAND1_CLOCK", v}}).error, "") << v;
+  EXPECT_NE(parse({{"LAND1_SCALE", "00065"}}).error, "");
+}
+
+TEST(Settings, ErrorShowsTheValueEscapedAndCutOnOneLine) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"x\ny", "LAND1_VIDEO=x\\ny: "},
+      {"\x1b[31mred", "LAND1_VIDEO=\\x1b[31mred: "},
+      {"a\tb\rc\\d\x7f", "LAND1_VIDEO=a\\tb\\rc\\\\d\\x7f: "},
+      {"caf\xc3\xa9", "LAND1_VIDEO=caf\xc3\xa9: "},  // a whole UTF-8 character stays
+      {"bad\xc3(", "LAND1_VIDEO=bad\\xc3(: "},       // a broken one is escaped
+      {"\xc2\x9b", "LAND1_VIDEO=\\xc2\\x9b: "},      // so is a C1 control character
+  };
+  for (const auto& [value, start] : cases) {
+    const std::string error = parse({{"LAND1_VIDEO", value}}).error;
+    EXPECT_EQ(error.rfind(start, 0), 0u) << error;
+  }
+  // A huge value is cut to a readable length; the line still says what is accepted.
+  const std::string error = parse({{"LAND1_SPEED", std::string(100000, '\n')}}).error;
+  EXPECT_LT(error.size(), 400u);
+  EXPECT_EQ(error.rfind("LAND1_SPEED=\\n\\n\\n", 0), 0u) << error;
+  EXPECT_NE(error.find("...: not usable; LAND1_SPEED accepts max or"), std::string::npos) << error;
+  for (char c : error) EXPECT_GE(uint8_t(c), 0x20);
+}
+
 }  // namespace

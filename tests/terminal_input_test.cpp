@@ -139,4 +139,43 @@ TEST(TerminalInput, SplitUtf8AndLongNoiseAreHandled) {
   EXPECT_FALSE(d.deadline().has_value());
 }
 
+// Feeds `bytes` in reads of `size` bytes at the same moment, then lets the Esc wait run out.
+std::vector<InputEvent> decode_in_reads(const std::string& bytes, std::size_t size) {
+  InputDecoder d;
+  std::vector<InputEvent> out;
+  for (std::size_t at = 0; at < bytes.size(); at += size) d.feed(bytes.substr(at, size), 0, out);
+  d.expire(InputDecoder::kEscWaitMs, out);
+  return out;
+}
+
+TEST(TerminalInput, KeysDoNotDependOnHowTheBytesAreSplitIntoReads) {
+  const std::string long_params = std::string(62, '1');
+  const std::string inputs[] = {
+      "\x1b[" + long_params + "A",           // one byte past the longest sequence
+      "\x1b[" + std::string(61, '1') + "A",  // the longest that is still a key
+      "x\x1b[" + long_params + "Ay",
+      "\x1b[<0;10;5M\x1b[<0;10;5m\xc3\xa9\x1b\x1b\x1b[[A\x1bOP\x1b[M #!",
+      "\x1b[15;5~\x1bx\x1b[Z\xe2\x82\xacq\xe2\x82z\x7f",
+  };
+  for (const std::string& bytes : inputs) {
+    const std::vector<InputEvent> whole = decode(bytes);
+    for (std::size_t size = 1; size < bytes.size(); ++size)
+      EXPECT_EQ(decode_in_reads(bytes, size), whole) << "reads of " << size << " bytes";
+    // Every single split point too.
+    for (std::size_t cut = 1; cut < bytes.size(); ++cut) {
+      InputDecoder d;
+      std::vector<InputEvent> out;
+      d.feed(bytes.substr(0, cut), 0, out);
+      d.feed(bytes.substr(cut), 0, out);
+      d.expire(InputDecoder::kEscWaitMs, out);
+      EXPECT_EQ(out, whole) << "cut after " << cut << " bytes";
+    }
+  }
+  EXPECT_EQ(decode("\x1b[" + std::string(61, '1') + "A"), std::vector{ext(0x48)});
+  const std::vector<InputEvent> noise = decode("\x1b[" + long_params + "A");
+  ASSERT_EQ(noise.size(), 65u) << "Esc, then [, 62 digits and A as typed";
+  EXPECT_EQ(noise.front(), key(27));
+  EXPECT_EQ(noise.back(), key('A'));
+}
+
 }  // namespace

@@ -418,4 +418,59 @@ TEST_F(TerminalSession, MouseReportsOnlyOnceTheProgramResetsTheMouse) {
 }
 #endif
 
+TEST_F(TerminalSession, StopRestoresTheTerminalAndContinueRedrawsTheWholePicture) {
+  Pane pane(dir, 100, 40, "truecolor");
+  ASSERT_TRUE(pane.started());
+  const std::string tty = pane.format("#{pane_tty}");
+  ASSERT_FALSE(tty.empty());
+  const auto modes = [&] { return run({"stty", "-a", "-F", tty}); };
+  const std::string shell_modes = modes();
+  ASSERT_FALSE(shell_modes.empty());
+  pane.type_line(program_line("LAND1_SPEED=max"));
+  wait_for_dialogue(pane);
+  const std::string raw_modes = modes();
+  EXPECT_NE(raw_modes, shell_modes);
+  answer(pane);
+  wait_for_landscape(pane, 40);
+  wait_until_still(pane);
+  // Which cells show a colour: the same picture, however a frame happened to encode it.
+  const auto lit_map = [&] {
+    std::vector<std::vector<bool>> map;
+    for (const auto& row : parse_capture(pane.colored())) {
+      map.emplace_back();
+      for (const PaneCell& c : row) map.back().push_back(c.lit);
+    }
+    return map;
+  };
+  const auto picture = lit_map();
+  const pid_t pid = program_pid();
+  ASSERT_GT(pid, 0);
+
+  kill(pid, SIGTSTP);  // as job control stops it
+  ASSERT_TRUE(eventually([&] { return pane.format("#{alternate_on}") == "0"; }, 10))
+      << pane.colored();
+  EXPECT_EQ(pane.format("#{cursor_flag}"), "1");
+  EXPECT_EQ(pane.format("#{mouse_any_flag}#{mouse_sgr_flag}#{mouse_button_flag}"), "000");
+  EXPECT_TRUE(eventually([&] { return modes() == shell_modes; }, 10)) << modes();
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string field;
+  for (int i = 0; i < 3 && stat >> field; ++i) {
+  }
+  EXPECT_EQ(field, "T") << "the program stopped";
+
+  pane.type_line("fg");  // continued in the foreground
+  ASSERT_TRUE(eventually([&] { return pane.format("#{alternate_on}") == "1"; }, 10)) << pane.text();
+  EXPECT_TRUE(eventually([&] { return lit_map() == picture; }, 10))
+      << "the whole picture is drawn again:\n"
+      << pane.text();
+  EXPECT_EQ(modes(), raw_modes);
+  // LAND1 never resets the mouse driver: no mouse reports before the stop or after it.
+  EXPECT_EQ(pane.format("#{mouse_any_flag}#{mouse_sgr_flag}"), "00");
+
+  pane.keys({"-l", "q"});
+  ASSERT_TRUE(eventually([&] { return pane.format("#{alternate_on}") == "0"; }, 10));
+  EXPECT_TRUE(eventually([&] { return modes() == shell_modes; }, 10)) << modes();
+  pane.expect_restored();
+}
+
 }  // namespace

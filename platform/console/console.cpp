@@ -10,6 +10,7 @@
 
 #include "platform/console/integer_reader.h"
 #include "platform/console/line_editor.h"
+#include "platform/console/standard_output.h"
 #include "platform/console/teletype.h"
 #include "platform/machine/host.h"
 #include "platform/machine/machine.h"
@@ -74,12 +75,11 @@ void put_text(std::string_view bytes) {
     for (char c : bytes) teletype(uint8_t(c));
   const bool tty = stdout_is_terminal();
   if (!s.capture && (!on_screen || !tty || host().uses_standard_streams())) {
-    std::fwrite(bytes.data(), 1, bytes.size(), stdout);
-    if (tty) std::fflush(stdout);
+    write_output(bytes, tty);
   }
 }
 
-void flush_output() { std::fflush(stdout); }
+void flush_output() { flush_standard_output(); }
 
 bool read_int(int16_t& value) {
   host().start();

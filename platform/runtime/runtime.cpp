@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -17,6 +18,7 @@
 #endif
 
 #include "platform/console/keyboard.h"
+#include "platform/console/standard_output.h"
 #include "platform/machine/host.h"
 #include "platform/machine/machine.h"
 #include "platform/mouse_driver/mouse_driver.h"
@@ -31,6 +33,9 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 std::atomic<int> pending_signal{0};
+
+// A path in a message is shown whole unless it is absurdly long.
+constexpr std::size_t kShownPathLength = 4096;
 std::span<const DisplayRow> table;
 
 // A function's static, so that a build can set it from another file's initializer.
@@ -120,6 +125,12 @@ class Runtime final : public Host, public InputSink {
   bool use(Settings settings);
   void shutdown();
   bool stranded() const { return display_ && display_->stranded(); }
+  // The process ends with `status` (the program's own when it returns from main: 0).
+  void note_exit_status(int status) { exit_status_ = status; }
+  void begin_exit() { process_ending_ = true; }
+  // After the exit path: a signal that came while the program ended, or standard output
+  // that failed, still decides a status that would have been 0.
+  void end_process();
 
  private:
   void begin_process();
@@ -127,8 +138,13 @@ class Runtime final : public Host, public InputSink {
   void serve_display(Clock::time_point now);
   void present_if_due(Clock::time_point now);
   void wait_for_input(int ms);
+  void pace();
+  // Sleeps until `end` while the display stays served and signals are acted on.
+  void sleep_serving(Clock::time_point end);
 
   bool started_ = false, process_ready_ = false, shut_down_ = false;
+  int exit_status_ = 0;
+  bool process_ending_ = false;
   Settings settings_;
   std::unique_ptr<Display> display_;
   std::unique_ptr<SpeakerOutput> speaker_;
@@ -158,7 +174,9 @@ void end_if_stranded(int status) {
 }
 
 void shutdown_at_exit() {
+  runtime().begin_exit();
   runtime().shutdown();
+  runtime().end_process();
   // From a return out of main the status is not known here; such a program ends well.
   end_if_stranded(0);
 }
@@ -238,7 +256,7 @@ void Runtime::configure() {
 void Runtime::shutdown() {
   if (shut_down_) return;
   shut_down_ = true;
-  std::fflush(stdout);
+  flush_standard_output();
   std::optional<Picture> picture = graphics_ ? std::optional(capture_picture()) : closed_picture_;
   if (display_) {
     if (graphics_) display_->close();
@@ -248,13 +266,26 @@ void Runtime::shutdown() {
   if (picture && !settings_.screenshot.empty()) {
     std::string error;
     if (!write_png(settings_.screenshot, *picture, error))
-      std::fprintf(stderr, "LAND1_SCREENSHOT: cannot write %s: %s\n", settings_.screenshot.c_str(),
-                   error.c_str());
+      std::fprintf(stderr, "LAND1_SCREENSHOT: cannot write %s: %s\n",
+                   printable_value(settings_.screenshot, kShownPathLength).c_str(), error.c_str());
   }
   std::fflush(stderr);
 }
 
+void Runtime::end_process() {
+  // Signals are not acted on during the exit path itself (exit cannot be called again).
+  const int sig = pending_signal.exchange(0);
+  int status = exit_status_;
+  if (status == 0 && (sig == SIGINT || sig == SIGTERM))
+    status = 128 + sig;
+  else if (status == 0 && output_error() != 0 && output_error() != EPIPE)
+    status = 1;
+  // Only _Exit can change the status from an exit handler; stdio was flushed above.
+  if (status != exit_status_) std::_Exit(status);
+}
+
 void Runtime::check_signals() {
+  if (process_ending_) return;
   const int sig = pending_signal.exchange(0);
   if (sig == 0) return;
   platform::exit(sig == SIGHUP ? 0 : 128 + sig);
@@ -304,35 +335,65 @@ void Runtime::wait_for_input(int ms) {
   present_if_due(now);
 }
 
+void Runtime::sleep_serving(Clock::time_point end) {
+  // In slices short enough for a frame to be presented and a signal acted on in time.
+  constexpr auto kSlice = std::chrono::milliseconds(10);
+  for (auto now = Clock::now(); now < end; now = Clock::now()) {
+    pause_until(std::min(end, now + kSlice));
+    check_signals();
+    serve_display(Clock::now());
+  }
+}
+
+void Runtime::pace() {
+  const Activity& a = machine.activity;
+  const uint64_t pixels = a.draws - a.unpaced;
+  const auto now = Clock::now();
+  // The counters started again (a fresh machine): so does the schedule.
+  if (pixels < pixels_at_) {
+    pixels_at_ = pixels;
+    paced_at_ = now;
+    return;
+  }
+  // Capped so the conversion stays defined; that is still days of pixels at speed 1.
+  constexpr double kLongestStep = 1e6;  // seconds
+  const double ahead = std::min(double(pixels - pixels_at_) / double(speed_), kLongestStep);
+  const auto due =
+      paced_at_ + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(ahead));
+  constexpr auto kCatchUp = std::chrono::milliseconds(50);
+  pixels_at_ = pixels;
+  if (due + kCatchUp < now) {
+    // After a pause (the dialogue, a wait for a key) start afresh instead of catching up.
+    paced_at_ = now;
+    return;
+  }
+  // However long the step (a second per pixel at speed 1), its time is slept, not skipped.
+  paced_at_ = due;
+  sleep_serving(due);
+}
+
 void Runtime::service() {
   check_signals();
   start();
-  if (speed_) {
-    const Activity& a = machine.activity;
-    const uint64_t pixels = a.draws - a.unpaced;
-    const auto now = Clock::now();
-    const double ahead = double(pixels - pixels_at_) / double(speed_);  // seconds
-    const auto due = paced_at_ + std::chrono::duration_cast<Clock::duration>(
-                                     std::chrono::duration<double>(std::min(ahead, 1.0)));
-    if (ahead > 1.0 || due > now + std::chrono::milliseconds(50) ||
-        due + std::chrono::milliseconds(50) < now) {
-      // After a pause (the dialogue) or a jump, start pacing afresh instead of catching up.
-      pixels_at_ = pixels;
-      paced_at_ = now;
-    } else if (due > now) {
-      pause_until(due);
-    }
-  }
+  if (speed_) pace();
   serve_display(Clock::now());
   machine.activity.service_at = machine.activity.draws + chunk_;
 }
 
 void Runtime::keyboard_poll(uint64_t poll, bool idle) {
   start();
-  if (script_)
+  if (script_) {
     script_->on_poll(poll, idle);
-  else
+    // While the program only waits, nothing can change before the next scripted key's poll:
+    // a far one comes at once instead of after a spin through the polls in between (near ones
+    // keep every poll, which costs nothing).
+    constexpr uint64_t kSpinLimit = 65536;
+    const uint64_t next = script_->next_poll_event();
+    if (idle && !key_waiting() && next != UINT64_MAX && next - poll > kSpinLimit)
+      machine.activity.polls = next - 1;
+  } else {
     serve_display(Clock::now());
+  }
   if (!key_waiting() && idle) wait_for_input(5);  // waiting costs no CPU
 }
 
@@ -362,14 +423,7 @@ void Runtime::graphics_closed() {
 
 void Runtime::delay(unsigned ms) {
   start();
-  const auto end = Clock::now() + std::chrono::milliseconds(ms);
-  // In slices short enough for a frame to be presented and a signal acted on in time.
-  constexpr auto kSlice = std::chrono::milliseconds(10);
-  for (auto now = Clock::now(); now < end; now = Clock::now()) {
-    pause_until(std::min(end, now + kSlice));
-    check_signals();
-    serve_display(Clock::now());
-  }
+  sleep_serving(Clock::now() + std::chrono::milliseconds(ms));
 }
 
 }  // namespace
@@ -384,9 +438,12 @@ void use_settings_source(Environment source) { settings_source() = std::move(sou
 const Settings& settings() { return runtime().current_settings(); }
 
 void exit(int status) {
+  runtime().note_exit_status(status);
+  runtime().begin_exit();
   // The display first, while everything it draws with is still there: the C library's exit
   // runs other libraries' exit handlers (the desktop's graphics among them) before ours.
   runtime().shutdown();
+  runtime().end_process();
   end_if_stranded(status);
   std::exit(status);
 }

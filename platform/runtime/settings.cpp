@@ -9,15 +9,16 @@
 namespace platform {
 namespace {
 
-// A whole number: decimal digits only, no sign, at most `limit`.
+// A whole number: decimal digits only, no sign, at most `limit`; leading zeros change nothing.
 std::optional<uint64_t> whole_number(std::string_view s, uint64_t limit) {
-  if (s.empty() || s.size() > 19) return std::nullopt;
+  if (s.empty()) return std::nullopt;
   uint64_t v = 0;
   for (char c : s) {
     if (c < '0' || c > '9') return std::nullopt;
-    v = v * 10 + uint64_t(c - '0');
+    const auto d = uint64_t(c - '0');
+    if (v > (limit - d) / 10) return std::nullopt;
+    v = v * 10 + d;
   }
-  if (v > limit) return std::nullopt;
   return v;
 }
 
@@ -64,10 +65,52 @@ bool parse_keys(std::string_view s, std::vector<ScriptedKey>& out) {
 }
 
 std::string bad(const char* name, const char* value, const char* accepts) {
-  return std::string(name) + "=" + value + ": not usable; " + name + " accepts " + accepts;
+  return std::string(name) + "=" + printable_value(value) + ": not usable; " + name + " accepts " +
+         accepts;
 }
 
 }  // namespace
+
+std::string printable_value(std::string_view value, std::size_t limit) {
+  std::string out;
+  std::size_t shown = 0;
+  for (std::size_t i = 0; i < value.size(); ++i, ++shown) {
+    if (shown == limit) return out + "...";
+    const auto c = uint8_t(value[i]);
+    if (c >= 0x20 && c < 0x7F && c != '\\') {
+      out += char(c);
+      continue;
+    }
+    // Whole UTF-8 characters stay readable; control bytes and broken ones are escaped.
+    char32_t cp = 0;
+    std::size_t used = 0;
+    if (c >= 0x80 && decode_utf8(value.substr(i), cp, used) && used > 1 && cp >= 0xA0) {
+      out.append(value.substr(i, used));
+      i += used - 1;
+      continue;
+    }
+    static constexpr char kHex[] = "0123456789abcdef";
+    switch (c) {
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      default:
+        out += "\\x";
+        out += kHex[c >> 4];
+        out += kHex[c & 15];
+    }
+  }
+  return out;
+}
 
 std::string spoken_list(const std::vector<std::string>& names) {
   std::string out;

@@ -1,10 +1,12 @@
 #pragma once
 // The environment variables the platform reads, parsed once at start-up.
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace platform {
@@ -37,6 +39,11 @@ using Environment = std::function<const char*(const char* name)>;
 
 // Reads every variable; LAND1_VIDEO must name one of `displays`.
 ParsedSettings parse_settings(const Environment& getenv, const std::vector<std::string>& displays);
+
+// `value` fit for a one-line message: control bytes and broken UTF-8 escaped (\n, \x1b),
+// backslashes doubled, cut after `limit` characters with "..." added.
+inline constexpr std::size_t kShownValueLength = 60;
+std::string printable_value(std::string_view value, std::size_t limit = kShownValueLength);
 
 // "a, b or c".
 std::string spoken_list(const std::vector<std::string>& names);

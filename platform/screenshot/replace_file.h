@@ -11,7 +11,8 @@ namespace platform {
 
 // Writes `path` through `write`, which fills the open file and returns false with a reason in
 // `error` when it cannot. On failure the temporary file is removed, the old file at `path`
-// stays as it was, and `error` holds the reason (the system's own where it has one).
+// stays as it was, and `error` holds the reason (the system's own where it has one). A link
+// is followed and stays a link; a pipe or a device is written in place.
 bool replace_file(const std::string& path,
                   const std::function<bool(std::FILE* file, std::string& error)>& write,
                   std::string& error);

@@ -166,9 +166,12 @@ bool InputDecoder::decode_one(std::vector<InputEvent>& out, bool final) {
       const bool csi = s[1] == '[';
       const bool linux_f = csi && s.size() > 2 && s[2] == '[';
       if (linux_f) i = 3;
-      while (csi && !linux_f && i < s.size() && uint8_t(s[i]) >= 0x20 && uint8_t(s[i]) <= 0x3F) ++i;
-      if (i >= s.size()) {
-        if (!final && s.size() < kLongestSequence) return false;
+      // The sequence's own length decides, never how much input follows it: the same bytes
+      // decode the same however they are split into reads.
+      const std::size_t end = std::min(s.size(), kLongestSequence);
+      while (csi && !linux_f && i < end && uint8_t(s[i]) >= 0x20 && uint8_t(s[i]) <= 0x3F) ++i;
+      if (i >= end) {
+        if (!final && i < kLongestSequence) return false;
         // Given up on: Esc, and the rest as typed characters.
         out.push_back(key(27));
         pending_.erase(0, 1);

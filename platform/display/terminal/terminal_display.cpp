@@ -143,7 +143,9 @@ class TerminalDisplay final : public Display {
     }
     const auto ms = std::chrono::ceil<std::chrono::milliseconds>(until - Clock::now()).count();
     read_input(sink, int(std::clamp<int64_t>(ms, 0, wait.count())));
-    if (open_ && take_resize()) {
+    // After a resize, or back from a stop on a fresh screen, the whole picture again.
+    const bool resized = take_resize(), continued = take_continued();
+    if (open_ && (resized || continued)) {
       resize_pending_ = true;
       sink.redraw();
     }

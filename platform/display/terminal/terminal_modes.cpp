@@ -27,30 +27,35 @@ constexpr char kMouseOff[] = "\x1b[?1006l\x1b[?1003l";
 // Read by the signal handlers, so plain flags and a copy made before any handler can run.
 struct Saved {
   struct termios modes {};
+  struct termios raw_modes {};
   volatile sig_atomic_t have_modes = 0;
   volatile sig_atomic_t raw = 0;
   volatile sig_atomic_t on_screen = 0;
   volatile sig_atomic_t resized = 0;
   volatile sig_atomic_t key_fd = 0;  // where the keys come from
+  volatile sig_atomic_t continued = 0;
 };
 Saved saved;
 
 constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 struct sigaction previous_actions[sizeof kCrashSignals / sizeof kCrashSignals[0]];
 
+// Async-signal-safe.
+void write_now(const char* p, std::size_t left) {
+  while (left > 0) {
+    const ssize_t n = ::write(1, p, left);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    p += n;
+    left -= std::size_t(n);
+  }
+}
+
 // Async-signal-safe: write() and tcsetattr() only.
 void restore_now() {
   if (saved.on_screen) {
     saved.on_screen = 0;
-    const char* p = kLeaveScreen;
-    std::size_t left = sizeof kLeaveScreen - 1;
-    while (left > 0) {
-      const ssize_t n = ::write(1, p, left);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) break;
-      p += n;
-      left -= std::size_t(n);
-    }
+    write_now(kLeaveScreen, sizeof kLeaveScreen - 1);
   }
   if (saved.raw && saved.have_modes) {
     saved.raw = 0;
@@ -73,6 +78,55 @@ void on_crash(int sig, siginfo_t* info, void*) {
 
 void on_resize(int) { saved.resized = 1; }
 
+void on_stop(int);
+
+void install_stop_handler() {
+  struct sigaction sa {};
+  sa.sa_handler = on_stop;
+  sigemptyset(&sa.sa_mask);
+  sa.sa_flags = 0;
+  sigaction(SIGTSTP, &sa, nullptr);
+}
+
+// SIGTSTP: the terminal as it was found, then the stop the default action makes; once
+// continued, our modes and screen again and the whole picture redrawn.
+void on_stop(int) {
+  const int saved_errno = errno;
+  const bool was_on_screen = saved.on_screen, was_raw = saved.raw;
+  // CAN ends an escape sequence that a frame cut short may have left open.
+  if (was_on_screen) write_now("\x18", 1);
+  restore_now();
+  struct sigaction default_action {};
+  default_action.sa_handler = SIG_DFL;
+  sigemptyset(&default_action.sa_mask);
+  sigaction(SIGTSTP, &default_action, nullptr);
+  sigset_t stop;
+  sigemptyset(&stop);
+  sigaddset(&stop, SIGTSTP);
+  raise(SIGTSTP);
+  sigprocmask(SIG_UNBLOCK, &stop, nullptr);  // the stop happens here
+  sigprocmask(SIG_BLOCK, &stop, nullptr);
+  install_stop_handler();
+  if (was_raw && saved.have_modes) {
+    tcsetattr(saved.key_fd, TCSANOW, &saved.raw_modes);
+    saved.raw = 1;
+  }
+  if (was_on_screen) {
+    write_now(kEnterScreen, sizeof kEnterScreen - 1);
+    saved.on_screen = 1;
+  }
+  saved.continued = 1;
+  errno = saved_errno;
+}
+
+// SIGCONT, after any stop (SIGSTOP too): the shell may have set its own modes meanwhile.
+void on_continue(int) {
+  const int saved_errno = errno;
+  if (saved.raw && saved.have_modes) tcsetattr(saved.key_fd, TCSANOW, &saved.raw_modes);
+  saved.continued = 1;
+  errno = saved_errno;
+}
+
 void install_handlers() {
   static bool installed = false;
   if (installed) return;
@@ -88,6 +142,12 @@ void install_handlers() {
   sigemptyset(&winch.sa_mask);
   winch.sa_flags = 0;  // a wait in poll() returns, so the new size is drawn at once
   sigaction(SIGWINCH, &winch, nullptr);
+  install_stop_handler();
+  struct sigaction cont {};
+  cont.sa_handler = on_continue;
+  sigemptyset(&cont.sa_mask);
+  cont.sa_flags = 0;
+  sigaction(SIGCONT, &cont, nullptr);
 }
 
 }  // namespace
@@ -112,6 +172,7 @@ bool enter_raw_keys(int fd) {
   t.c_cc[VQUIT] = _POSIX_VDISABLE;
   t.c_cc[VMIN] = 1;
   t.c_cc[VTIME] = 0;
+  saved.raw_modes = t;
   saved.raw = 1;
   if (tcsetattr(fd, TCSANOW, &t) != 0) {
     saved.raw = 0;
@@ -167,5 +228,11 @@ bool take_resize() {
 }
 
 std::string_view mouse_reports(bool on) { return on ? kMouseOn : kMouseOff; }
+
+bool take_continued() {
+  if (!saved.continued) return false;
+  saved.continued = 0;
+  return true;
+}
 
 }  // namespace platform::terminal

@@ -8,7 +8,8 @@ namespace platform::terminal {
 
 // Keys raw on terminal `fd` (always the same one): no line editing, no echo, Enter as 13;
 // Ctrl+C still interrupts. Saves the modes found the first time. Also installs the
-// crash-signal restoration. False when `fd` is not a terminal.
+// crash-signal restoration and the stop and continue handling. False when `fd` is not a
+// terminal.
 bool enter_raw_keys(int fd);
 
 // The alternate screen, the cursor hidden; standard error held back meanwhile
@@ -32,5 +33,10 @@ bool write_all(std::string_view bytes);
 
 // A resize happened since the previous call.
 bool take_resize();
+
+// The process was continued after a stop since the previous call: on SIGTSTP the terminal
+// was restored and the process stopped; on SIGCONT the raw modes and the graphics screen came
+// back, with nothing drawn on it yet.
+bool take_continued();
 
 }  // namespace platform::terminal
