@@ -1,11 +1,14 @@
-// The magnet run at full speed against a bare loop doing the same arithmetic and the same
-// byte store with no platform call: the platform's share of a sample is the difference.
+// The magnet run at full speed against the plain loop: the same arithmetic and the same byte
+// stores as plain C++ (plain casts, a plain byte array, no platform call), the limit a sample
+// can cost. A second baseline is that loop with the program's exact conversions, to show
+// what they cost apart from the platform.
 
 #include <benchmark/benchmark.h>
 
+#include "bench/plain_magnet_loop.h"
 #include "landscape/land1.h"
-#include "platform/machine/machine.h"
 #include "platform/crt/crt.h"
+#include "platform/machine/machine.h"
 #include "platform/test_access/test_access.h"
 
 namespace {
@@ -29,11 +32,25 @@ void BM_MagnetRun(benchmark::State& state) {
 }
 BENCHMARK(BM_MagnetRun)->Unit(benchmark::kMicrosecond);
 
-// The same samples as move_land draws, by the same formulas, into a plain byte array.
 float bare_land[45][45];
 alignas(64) uint8_t bare_screen[65536];
 
 void BM_BareLoop(benchmark::State& state) {
+  uint64_t samples = 0;
+  for (auto _ : state) {
+    for (auto& row : bare_land)
+      for (float& v : row) v = 0.0f;
+    samples += plain_loop::move_land({1, 10, kSteps - 1, 5}, 1, bare_land, bare_screen);
+    benchmark::DoNotOptimize(bare_screen);
+  }
+  state.counters["ns_per_sample"] = benchmark::Counter(
+      double(samples), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.SetItemsProcessed(int64_t(samples));
+}
+BENCHMARK(BM_BareLoop)->Unit(benchmark::kMicrosecond);
+
+// The same samples by the program's formulas and conversions, still into the byte array.
+void BM_BareLoopExactConversions(benchmark::State& state) {
   const prospettiva p(0, 0, 319, 199);
   uint64_t samples = 0;
   for (auto _ : state) {
@@ -67,6 +84,6 @@ void BM_BareLoop(benchmark::State& state) {
       double(samples), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
   state.SetItemsProcessed(int64_t(samples));
 }
-BENCHMARK(BM_BareLoop)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BareLoopExactConversions)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
