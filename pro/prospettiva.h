@@ -34,12 +34,14 @@ class prospettiva {
   // Plots P through the graphics library in its own colour, clipped to the rectangle.
   void show(punto P);
 
-  // Plots P straight into video memory: no viewport, no clipping, the address wraps.
-  void asm_show(punto P) const {
+  // Where asm_show plots P: its byte in the direct pixel window.
+  uint16_t asm_offset(const punto& P) const {
     const punto2D real = pro(P);
-    asm_putpixel(platform::truncate_to_int16(real.x), platform::truncate_to_int16(real.y),
-                 uint8_t(P.color));
+    return pixel_offset(platform::truncate_to_int16(real.x), platform::truncate_to_int16(real.y));
   }
+
+  // Plots P straight into video memory: no viewport, no clipping, the address wraps.
+  void asm_show(punto P) const { platform::poke(asm_offset(P), uint8_t(P.color)); }
 
   void show(linea L);
 };

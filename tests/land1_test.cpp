@@ -96,7 +96,7 @@ TEST(Land1, MagnetsLevelFollowsTheMinimumDistance) {
 TEST(Land1, NoMagnetsDrawNothing) {
   EXPECT_EQ(run({0, 10, 5, 5}), 0u);
   EXPECT_EQ(run({-4, 10, 5, 5}), 0u);
-  for (int i = 0; i < 64000; ++i) ASSERT_EQ(platform::machine.video_memory[i], 0);
+  for (int i = 0; i < 64000; ++i) ASSERT_EQ(platform::machine.video_bytes()[i], 0);
 }
 
 TEST(Land1, ZeroDistanceDividesByZeroAndTheRunGoesOn) {

@@ -69,9 +69,9 @@ TEST_F(Projection, PixelAddressWrapsIn16Bits) {
   for (const Case& c : {Case{320, 0, 320}, Case{-1, 0, 65535}, Case{0, 200, 64000},
                         Case{0, 205, 64}, Case{319, 199, 63999}, Case{0, -1, 65216}}) {
     asm_putpixel(c.x, c.y, 77);
-    EXPECT_EQ(platform::machine.video_memory[c.offset], 77) << c.x << "," << c.y;
+    EXPECT_EQ(platform::machine.video_bytes()[c.offset], 77) << c.x << "," << c.y;
     EXPECT_EQ(asm_getpixel(c.x, c.y), 77);
-    platform::machine.video_memory[c.offset] = 0;
+    platform::machine.video_bytes()[c.offset] = 0;
   }
   asm_putpixel(5, 5, 200);
   EXPECT_EQ(asm_getpixel(5, 5), 200) << "widened without sign";
@@ -81,13 +81,13 @@ TEST_F(Projection, AsmShowWritesTheOwnColorUnclipped) {
   punto P = at(308, 0, -50, 300);
   P.punto2D::color = 9;
   p.asm_show(P);
-  EXPECT_EQ(platform::machine.video_memory[14452], 44) << "column 52 of row 45, colour 300 & 255";
-  const std::vector<uint8_t> before(platform::machine.video_memory,
-                                    platform::machine.video_memory + 65536);
+  EXPECT_EQ(platform::machine.video_bytes()[14452], 44) << "column 52 of row 45, colour 300 & 255";
+  const std::vector<uint8_t> before(platform::machine.video_bytes(),
+                                    platform::machine.video_bytes() + 65536);
   p.show(P);
-  EXPECT_EQ(
-      std::vector<uint8_t>(platform::machine.video_memory, platform::machine.video_memory + 65536),
-      before)
+  EXPECT_EQ(std::vector<uint8_t>(platform::machine.video_bytes(),
+                                 platform::machine.video_bytes() + 65536),
+            before)
       << "show clips it away";
 }
 

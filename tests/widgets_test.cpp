@@ -171,7 +171,7 @@ TEST(Sibrot, OffScreenBadgeWritesNothing) {
   platform::test_access::start_machine(0);
   sibrot(0, 5);
   for (std::size_t i = 0; i < platform::kVideoMemoryBytes; ++i)
-    ASSERT_EQ(platform::machine.video_memory[i], 0) << i;
+    ASSERT_EQ(platform::machine.video_bytes()[i], 0) << i;
 }
 
 TEST(LungString, CountsUpToTheTerminator) {

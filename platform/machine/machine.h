@@ -25,6 +25,12 @@ class IntegerReader;
 inline constexpr std::size_t kVideoMemoryBytes = 640 * 480;
 inline constexpr std::size_t kPixelWindowBytes = 65536;
 
+// One byte of video memory. Not a character type, so that a store to the screen cannot alias
+// anything else: the counters and the program's own values stay in registers across the hot
+// path's pixel stores. Whatever reads or writes the memory as bytes does so through
+// video_bytes().
+enum class Pixel : uint8_t {};
+
 struct Activity {
   // Every change to what the screen shows counts one: a single pixel write, or one other
   // drawing operation (fill, line, glyph, clear, colour register).
@@ -56,7 +62,7 @@ struct ConsoleState {
 
 struct Machine {
   Activity activity;
-  alignas(64) uint8_t video_memory[kVideoMemoryBytes] = {};
+  alignas(64) Pixel video_memory[kVideoMemoryBytes] = {};
   uint8_t dac[256][3] = {};  // colour registers: red, green, blue levels 0-63
   GraphicsState graphics;
   TextCursor text_cursor;
@@ -68,13 +74,16 @@ struct Machine {
   std::optional<int64_t> clock;  // fixed seconds for time(); empty: the real clock
   ConsoleState console;
 
+  // Video memory as plain bytes.
+  uint8_t* video_bytes() { return reinterpret_cast<uint8_t*>(video_memory); }
+  const uint8_t* video_bytes() const { return reinterpret_cast<const uint8_t*>(video_memory); }
   // The current mode's pixels to draw into.
-  Surface screen() { return {video_memory, {graphics.width, graphics.height}}; }
+  Surface screen() { return {video_bytes(), {graphics.width, graphics.height}}; }
   // What the screen shows now (serial 0).
   FrameView frame() const {
     FrameView f;
     f.size = {graphics.width, graphics.height};
-    f.pixels = video_memory;
+    f.pixels = video_bytes();
     f.dac = dac;
     f.cursor = mouse.cursor();
     f.mouse_in_use = mouse.in_use;
@@ -106,11 +115,11 @@ inline void note_draw() {
 
 // Store one byte into the direct pixel window.
 inline void poke(uint16_t offset, uint8_t value) {
-  machine.video_memory[offset] = value;
+  machine.video_memory[offset] = Pixel(value);
   note_pixel();
 }
 
-inline uint8_t peek(uint16_t offset) { return machine.video_memory[offset]; }
+inline uint8_t peek(uint16_t offset) { return uint8_t(machine.video_memory[offset]); }
 
 // Sets one colour register; levels keep their low 6 bits.
 void set_dac(uint8_t index, uint8_t red, uint8_t green, uint8_t blue);
