@@ -1,6 +1,7 @@
 #include "landscape/land1.h"
 
 #include "graph/graph.h"
+#include "landscape/magnet_row.h"
 #include "platform/console/console.h"
 #include "platform/console/keyboard.h"
 #include "platform/crt/crt.h"
@@ -66,37 +67,23 @@ void move_land() {
   // The bounds are 16-bit results, as the program's integers are; the counters are wider
   // so that a bound of 32767 still ends the loop.
   const int16_t last_magnet = int16_t(num_m - 1);
-  // Nothing changes the projector or the strength during the run: as locals the compiler
-  // knows that too, keeps them in registers and takes what depends on the row only out of
-  // the sample loop.
-  const prospettiva view = p;
+  // Nothing changes the projector or the strength during the run.
+  const GridProjection projection(p);
   const int16_t strength = mg;
   for (int32_t k = 0; k <= last_magnet; ++k) {
     const auto mx = int16_t(random(45));
     const auto my = int16_t(random(45));
     const auto mh = int16_t(min_h + random(min_h));
+    const Magnet magnet{mx, my, mh, strength};
     for (int32_t j = 0; j <= int16_t(time_m - random(int16_t(time_m - 1))); ++j) {
       for (int16_t ky = 44; ky >= 0; --ky) {
-        // The samples of a row depend on nothing drawn: the row's arithmetic runs first, with
-        // no call in its way, then its pixels are plotted and the keyboard polled one by one
-        // as the run goes, so the screen and a key's moment are those of one loop.
-        uint16_t offsets[45];
-        uint8_t colors[45];
-        for (int16_t kx = 0; kx <= 44; ++kx) {
-          const auto grid = int16_t((kx - mx) * (kx - mx) + (ky - my) * (ky - my));
-          const double height = double(land[kx][ky]) - double(mh);
-          // A sample at the magnet's own point divides by exactly 0: valore becomes an
-          // infinity or NaN, and the conversions below give it a defined colour and pixel.
-          const double divisor = height * height + double(grid);
-          const double valore = double(strength) / divisor;
-          land[kx][ky] = platform::to_float32(double(land[kx][ky]) - valore);
-          punto P1(double(int16_t(kx * 7)), double(int16_t(ky * 7)), -double(land[kx][ky]) * 50.0);
-          P1.color = sample_color(P1.h);
-          offsets[kx] = view.asm_offset(P1);
-          colors[kx] = uint8_t(P1.color);
-        }
-        for (int kx = 0; kx <= 44; ++kx) {
-          platform::poke(offsets[kx], colors[kx]);
+        // The row's arithmetic runs first, with no call in its way; then its pixels are
+        // plotted and the keyboard polled one by one, so the screen and a key's moment are
+        // those of one sample after the other.
+        RowPlot row;
+        magnet_row(projection, magnet, ky, land, row);
+        for (int kx = 0; kx < kRow; ++kx) {
+          platform::poke(row.offset[kx], row.color[kx]);
           if (kbhit()) exit(0);
         }
       }
