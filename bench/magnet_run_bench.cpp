@@ -7,6 +7,7 @@
 
 #include "bench/plain_magnet_loop.h"
 #include "landscape/land1.h"
+#include "landscape/magnet_row.h"
 #include "platform/crt/crt.h"
 #include "platform/machine/machine.h"
 #include "platform/test_access/test_access.h"
@@ -85,5 +86,33 @@ void BM_BareLoopExactConversions(benchmark::State& state) {
   state.SetItemsProcessed(int64_t(samples));
 }
 BENCHMARK(BM_BareLoopExactConversions)->Unit(benchmark::kMicrosecond);
+
+// One row of the run's arithmetic alone, one sample at a time and in lanes: no plotting, no
+// polls.
+void row_bench(benchmark::State& state,
+               void (*row)(const land1::GridProjection&, const land1::Magnet&, int16_t,
+                           float (&)[45][45], land1::RowPlot&)) {
+  const land1::GridProjection projection(prospettiva(0, 0, 319, 199));
+  const land1::Magnet magnet{20, 30, 7, 10};
+  land1::RowPlot plot;
+  for (auto& row_of_land : bare_land)
+    for (float& v : row_of_land) v = 0.0f;
+  for (auto _ : state) {
+    for (int16_t ky = 44; ky >= 0; --ky) row(projection, magnet, ky, bare_land, plot);
+    benchmark::DoNotOptimize(plot);
+  }
+  state.counters["ns_per_sample"] =
+      benchmark::Counter(double(state.iterations()) * 45 * 45,
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+void BM_MagnetRowScalar(benchmark::State& state) {
+  row_bench(state, [](const land1::GridProjection& g, const land1::Magnet& m, int16_t ky,
+                      float(&land)[45][45], land1::RowPlot& plot) {
+    land1::magnet_row_scalar(g.view, m, ky, land, plot);
+  });
+}
+void BM_MagnetRowLanes(benchmark::State& state) { row_bench(state, land1::magnet_row); }
+BENCHMARK(BM_MagnetRowScalar);
+BENCHMARK(BM_MagnetRowLanes);
 
 }  // namespace

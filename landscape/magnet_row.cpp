@@ -32,13 +32,15 @@ GridProjection::GridProjection(const prospettiva& v)
     : view(v), top(double(v.deltay) - v.I.h), dx{}, slope{}, screen_x{} {
   const punto& I = v.I;
   for (int16_t ky = 0; ky < kRow; ++ky) {
+    // pro() up to the height, in its order of operations.
+    double y = double(int16_t(ky * 7));
+    if (I.y == y) y += 0.0001;
+    const double ratio = y / (I.y + y);
     for (int16_t kx = 0; kx < kRow; ++kx) {
-      // pro() up to the height, in its order of operations.
-      double x = double(int16_t(kx * 7)), y = double(int16_t(ky * 7));
-      if (I.y == y) y += 0.0001;
+      double x = double(int16_t(kx * 7));
       if (I.x == x) x += 0.0001;
       dx[kx] = I.x - x;
-      const double rx = y / (I.y + y) * dx[kx];
+      const double rx = ratio * dx[kx];
       slope[ky][kx] = dx[kx] - rx;
       screen_x[ky][kx] = platform::truncate_to_int16(rx + x);
     }
