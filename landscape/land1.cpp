@@ -4,6 +4,7 @@
 #include "landscape/magnet_row.h"
 #include "platform/console/console.h"
 #include "platform/console/keyboard.h"
+#include "platform/console/poke_and_poll.h"
 #include "platform/crt/crt.h"
 #include "platform/graphics/graphics_library.h"
 #include "platform/runtime/runtime.h"
@@ -82,10 +83,7 @@ void move_land() {
         // those of one sample after the other.
         RowPlot row;
         magnet_row(projection, magnet, ky, land, row);
-        for (int kx = 0; kx < kRow; ++kx) {
-          platform::poke(row.offset[kx], row.color[kx]);
-          if (kbhit()) exit(0);
-        }
+        if (platform::poke_and_poll(row.offset, row.color, kRow)) exit(0);
       }
     }
   }
