@@ -50,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     LAND1_FUZZ_CHECK(c.column >= 0 && c.column < columns && c.row >= 0 && c.row < rows,
                      "text cursor at %d, %d", c.column, c.row);
   }
-  const uint8_t* memory = platform::machine.video_memory;
+  const uint8_t* memory = platform::machine.video_bytes();
   LAND1_FUZZ_CHECK(std::all_of(memory + 320 * 200, memory + platform::kVideoMemoryBytes,
                                [](uint8_t b) { return b == 0; }),
                    "drawn outside the 320 x 200 mode");
