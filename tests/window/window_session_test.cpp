@@ -175,7 +175,7 @@ TEST_F(WindowSession, WholeSessionTypedInTheWindowShowsWhatVideoMemoryHolds) {
   platform::Picture screen;
   std::string error;
   ASSERT_TRUE(platform::read_png(shot, screen, error)) << error;
-  EXPECT_EQ(mismatches(done, {0, 0, 640, 480}, screen), 0);
+  EXPECT_EQ(mismatches(done, {{0, 0}, {640, 480}}, screen), 0);
   EXPECT_EQ(mismatches(resized, rect, screen), 0);
   EXPECT_EQ(lit_pixels(resized, 0, rect.origin.x), 0);
   EXPECT_EQ(lit_pixels(resized, rect.origin.x + rect.size.width), 0);

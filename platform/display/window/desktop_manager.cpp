@@ -45,10 +45,14 @@ const XLibrary& x_library() {
       f = reinterpret_cast<std::remove_reference_t<decltype(f)>>(SDL_LoadFunction(so, name));
       return f != nullptr;
     };
-    l.loaded = load(l.intern_atom, "XInternAtom") & load(l.selection_owner, "XGetSelectionOwner") &
-               load(l.root_window, "XDefaultRootWindow") &
-               load(l.window_property, "XGetWindowProperty") & load(l.free, "XFree") &
-               load(l.set_io_error_handler, "XSetIOErrorHandler");
+    // Every function is looked up, whether or not an earlier one was found.
+    const bool found[] = {load(l.intern_atom, "XInternAtom"),
+                          load(l.selection_owner, "XGetSelectionOwner"),
+                          load(l.root_window, "XDefaultRootWindow"),
+                          load(l.window_property, "XGetWindowProperty"), load(l.free, "XFree"),
+                          load(l.set_io_error_handler, "XSetIOErrorHandler")};
+    l.loaded = true;
+    for (bool f : found) l.loaded = l.loaded && f;
     return l;
   }();
   return x;
