@@ -28,7 +28,7 @@ export DISPLAY=:$number
 # Waiting at the exit loop after a short run.
 LAND1_VIDEO=window LAND1_SPEED=max "$build/land1" </dev/null >/dev/null &
 pid=$!
-xdotool search --sync --onlyvisible --name '^LAND1$' >/dev/null
+xdotool search --sync --onlyvisible --name '^LAND1( |$)' >/dev/null
 for answer in 1 1 1 1; do xdotool type "$answer"; xdotool key Return; done
 sleep 1
 ticks() { awk '{ print $14 + $15 }' "/proc/$pid/stat"; }

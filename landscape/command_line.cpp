@@ -20,6 +20,11 @@ constexpr const char* kUsage =
     "  LAND1_SCREENSHOT=FILE                 the screen as a PNG at the end\n"
     "  LAND1_SCALE=N                         the window's size in multiples of 320 x 240\n"
     "  LAND1_ASPECT=4:3|square               the window's pixels: 4:3, or square at whole sizes\n"
+    "  LAND1_RECORD=FILE                     the run as an animated GIF, on the PC's time\n"
+    "  LAND1_CAPTURE_SCALE=N                 screenshots and recordings at N x 320 x 240\n"
+    "\n"
+    "Keys in the window and the terminal: Ctrl+F5 screenshot, Ctrl+Alt+F5 or Ctrl+Shift+F5\n"
+    "recording on/off, Alt+P pause, Ctrl+F11/Ctrl+F12 half/twice the speed.\n"
     "\n"
     "Example: printf '5 10 5 5\\n' | LAND1_VIDEO=headless LAND1_SCREENSHOT=shot.png land1\n"
     "The manual: man 6 land1\n";

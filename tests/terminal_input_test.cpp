@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "platform/display/terminal/input_decoder.h"
+#include "platform/runtime/display.h"
 
 namespace platform::terminal {
 void PrintTo(const InputEvent& e, std::ostream* os) {
   *os << (e.kind == InputEvent::Kind::key            ? "key "
           : e.kind == InputEvent::Kind::extended_key ? "0+"
+          : e.kind == InputEvent::Kind::hotkey       ? "hot key "
                                                      : "mouse ")
       << int(e.code);
   if (e.kind == InputEvent::Kind::mouse)
@@ -24,6 +26,7 @@ using Mouse = InputEvent::Mouse;
 
 InputEvent key(uint8_t c) { return {Kind::key, c}; }
 InputEvent ext(uint8_t s) { return {Kind::extended_key, s}; }
+InputEvent hot(platform::Hotkey h) { return {Kind::hotkey, uint8_t(h)}; }
 InputEvent mouse(Mouse action, int button, int col, int row) {
   InputEvent e{Kind::mouse};
   e.action = action, e.button = button, e.col = col, e.row = row;
@@ -70,6 +73,15 @@ TEST(TerminalInput, BytesBecomePcKeys) {
        "\x1b[15~\x1b[17~\x1b[21~\x1b[23~\x1b[24~",
        {ext(0x3F), ext(0x40), ext(0x44), ext(0x85), ext(0x86)}},
       {"Linux console F1", "\x1b[[A", {ext(0x3B)}},
+      {"hot keys in xterm's modified form: Ctrl+F5, Ctrl+Alt+F5, Ctrl+F11, Ctrl+F12",
+       "\x1b[15;5~\x1b[15;7~\x1b[23;5~\x1b[24;5~",
+       {hot(platform::Hotkey::screenshot), hot(platform::Hotkey::record),
+        hot(platform::Hotkey::slower), hot(platform::Hotkey::faster)}},
+      {"Alt+P pauses", "\x1bp\x1bP", {hot(platform::Hotkey::pause), hot(platform::Hotkey::pause)}},
+      {"Ctrl+Shift+F5 records too", "\x1b[15;6~", {hot(platform::Hotkey::record)}},
+      {"other modifiers stay keys: Shift+F5, Alt+F5, Ctrl+Shift+F12",
+       "\x1b[15;2~\x1b[15;3~\x1b[24;6~",
+       {ext(0x3F), ext(0x3F), ext(0x86)}},
       {"Shift+Tab", "\x1b[Z", {ext(0x0F)}},
       {"Alt+letter",
        "\x1bq\x1b"

@@ -14,6 +14,7 @@
 
 #include "platform/screenshot/screenshot.h"
 #include "tests/support/child_process.h"
+#include "tests/support/gif_reader.h"
 #include "tests/support/golden.h"
 #include "tests/support/temp_dir.h"
 
@@ -471,6 +472,67 @@ TEST_F(TerminalSession, StopRestoresTheTerminalAndContinueRedrawsTheWholePicture
   ASSERT_TRUE(eventually([&] { return pane.format("#{alternate_on}") == "0"; }, 10));
   EXPECT_TRUE(eventually([&] { return modes() == shell_modes; }, 10)) << modes();
   pane.expect_restored();
+}
+
+TEST_F(TerminalSession, HotKeysPauseTheRunChangeItsSpeedTakeAScreenshotAndSetTheTitle) {
+  Pane pane(dir, 100, 40, "truecolor");
+  ASSERT_TRUE(pane.started());
+  const std::string before = pane.format("#{pane_title}");
+  // From the temp folder, where the hot key's picture goes.
+  pane.type_line(program_line("LAND1_SPEED=2000", dir.string()));
+  wait_for_dialogue(pane);
+  EXPECT_TRUE(eventually(
+      [&] { return pane.format("#{pane_title}") == "LAND1 \u2014 waiting for a key"; }, 10))
+      << pane.format("#{pane_title}");
+  answer(pane);
+  wait_for_landscape(pane, 40);
+  EXPECT_TRUE(
+      eventually([&] { return pane.format("#{pane_title}") == "LAND1 \u2014 2000 px/s"; }, 10))
+      << pane.format("#{pane_title}");
+  pane.keys({"C-F12"});
+  EXPECT_TRUE(
+      eventually([&] { return pane.format("#{pane_title}") == "LAND1 \u2014 4000 px/s"; }, 10))
+      << pane.format("#{pane_title}");
+  pane.keys({"M-p"});
+  ASSERT_TRUE(eventually([&] { return pane.format("#{pane_title}") == "LAND1 \u2014 paused"; }, 10))
+      << pane.format("#{pane_title}");
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));  // the last frame is out
+  const std::string paused = pane.colored();
+  std::this_thread::sleep_for(std::chrono::seconds(1));
+  EXPECT_EQ(pane.colored(), paused) << "no pixel while paused";
+  pane.keys({"M-p"});
+  EXPECT_TRUE(eventually([&] { return pane.colored() != paused; }, 5)) << "the run goes on";
+  for (int i = 0; i < 9; ++i) pane.keys({"C-F12"});  // up to full speed: the run ends at once
+  EXPECT_TRUE(eventually(
+      [&] { return pane.format("#{pane_title}") == "LAND1 \u2014 waiting for a key"; }, 10))
+      << pane.format("#{pane_title}");
+  pane.keys({"C-F5"});
+  EXPECT_TRUE(eventually([&] { return fs::exists(dir / "land1-0001.png"); }, 10));
+  EXPECT_NE(pane.format("#{pane_title}").find("land1-0001.png"), std::string::npos);
+  pane.keys({"C-M-F5"});
+  EXPECT_TRUE(eventually(
+      [&] { return pane.format("#{pane_title}").find("recording") != std::string::npos; }, 10))
+      << pane.format("#{pane_title}");
+  pane.keys({"C-M-F5"});
+  EXPECT_TRUE(eventually([&] { return fs::exists(dir / "land1-0001.gif"); }, 10));
+  pane.keys({"-l", "q"});
+  ASSERT_TRUE(eventually([&] { return pane.status() >= 0; })) << pane.text();
+  EXPECT_EQ(pane.status(), 0) << "no hot key reached the program as a key";
+  pane.expect_restored();
+  EXPECT_EQ(pane.format("#{pane_title}"), before) << "the old title is back";
+  platform::Picture taken, end;
+  std::string error;
+  ASSERT_TRUE(platform::read_png((dir / "land1-0001.png").string(), taken, error)) << error;
+  ASSERT_TRUE(platform::read_png(shot, end, error)) << error;
+  EXPECT_EQ(taken.pixels, end.pixels) << "what the screen showed";
+  EXPECT_EQ(taken.palette, end.palette);
+  land1_test::GifAnimation gif;
+  ASSERT_TRUE(land1_test::read_gif((dir / "land1-0001.gif").string(), gif, error)) << error;
+  ASSERT_FALSE(gif.frames.empty());
+  std::vector<uint8_t> rgb;
+  for (uint8_t v : end.pixels)
+    for (int c = 0; c < 3; ++c) rgb.push_back(end.palette[std::size_t(3 * v + c)]);
+  EXPECT_EQ(gif.frames.back().rgb, rgb);
 }
 
 }  // namespace

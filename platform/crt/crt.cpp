@@ -15,7 +15,8 @@ void srand(unsigned seed) { machine.random_next = seed; }
 
 std::time_t time(std::time_t* t) {
   host().start();  // the settings may fix the clock
-  const std::time_t now = machine.clock ? std::time_t(*machine.clock) : std::time(nullptr);
+  const std::time_t now = machine.clock ? std::time_t(*machine.clock)
+                                        : std::time(nullptr) - std::time_t(machine.clock_held);
   if (t) *t = now;
   return now;
 }

@@ -72,6 +72,7 @@ struct Machine {
   bool vectors_loaded = false;  // the resident servers go in at the first interrupt
   uint32_t random_next = 1;
   std::optional<int64_t> clock;  // fixed seconds for time(); empty: the real clock
+  int64_t clock_held = 0;        // seconds the PC stood paused: the real clock less these
   ConsoleState console;
 
   // Video memory as plain bytes.

@@ -6,11 +6,21 @@
 
 #include <chrono>
 #include <cstdint>
+#include <string>
 
 #include "platform/machine/frame_view.h"
 #include "platform/machine/geometry.h"
 
 namespace platform {
+
+// The platform's own keys, which the program never sees.
+enum class Hotkey : uint8_t {
+  screenshot,  // Ctrl+F5
+  record,      // Ctrl+Alt+F5 or Ctrl+Shift+F5: recording starts or stops
+  pause,       // Alt+Pause, Alt+P: the emulated PC stops or goes on
+  slower,      // Ctrl+F11: half the speed
+  faster,      // Ctrl+F12: twice the speed
+};
 
 // Where a display delivers what the user did.
 class InputSink {
@@ -27,6 +37,8 @@ class InputSink {
   // The display lost its picture (a resize, a return from the background): the next frame
   // is due whether or not the screen changed.
   virtual void redraw() = 0;
+  // One of the platform's own keys.
+  virtual void hotkey(Hotkey key) = 0;
   // The user closed the display or it is gone: the program ends cleanly, now.
   [[noreturn]] virtual void quit() = 0;
   // The user interrupted the program (Ctrl+C, Ctrl+Break): it ends now as after SIGINT.
@@ -64,6 +76,9 @@ class Display {
   // Delivers what the user did into `sink`; when nothing has arrived, waits up to `wait` for
   // something. Called with graphics on or off.
   virtual void take_input(InputSink& sink, std::chrono::milliseconds wait) = 0;
+
+  // What the window's or terminal's title says from now on (UTF-8).
+  virtual void set_title(const std::string&) {}
 
   // The program ends, whatever the way: leave the screen or terminal as it was found.
   virtual void shutdown() {}

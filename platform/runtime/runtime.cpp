@@ -22,9 +22,13 @@
 #include "platform/machine/host.h"
 #include "platform/machine/machine.h"
 #include "platform/mouse_driver/mouse_driver.h"
+#include "platform/runtime/captures.h"
 #include "platform/runtime/display_table.h"
 #include "platform/runtime/frame_schedule.h"
 #include "platform/runtime/key_script.h"
+#include "platform/runtime/speed_steps.h"
+#include "platform/runtime/title.h"
+#include "platform/screenshot/capture_scale.h"
 #include "platform/screenshot/screenshot.h"
 
 namespace platform {
@@ -104,12 +108,21 @@ class Runtime final : public Host, public InputSink {
   void delay(unsigned ms) override;
   void check_signals() override;
 
-  // InputSink
-  void key(uint8_t byte) override { push_key(byte); }
-  void extended_key(uint8_t scan_code) override { push_extended_key(scan_code); }
-  void mouse_moved(Point pixel) override { mouse_moved_to_pixel(pixel); }
-  void mouse_button(int button, bool down) override { mouse_button_changed(button, down); }
+  // InputSink; while paused nothing reaches the machine.
+  void key(uint8_t byte) override {
+    if (!paused_) push_key(byte);
+  }
+  void extended_key(uint8_t scan_code) override {
+    if (!paused_) push_extended_key(scan_code);
+  }
+  void mouse_moved(Point pixel) override {
+    if (!paused_) mouse_moved_to_pixel(pixel);
+  }
+  void mouse_button(int button, bool down) override {
+    if (!paused_) mouse_button_changed(button, down);
+  }
   void redraw() override { frames_.ask_redraw(); }
+  void hotkey(Hotkey key) override;
   [[noreturn]] void quit() override { platform::exit(0); }
   [[noreturn]] void interrupted() override { platform::exit(128 + SIGINT); }
 
@@ -141,6 +154,11 @@ class Runtime final : public Host, public InputSink {
   void pace();
   // Sleeps until `end` while the display stays served and signals are acted on.
   void sleep_serving(Clock::time_point end);
+  void take_input(std::chrono::milliseconds wait);
+  void hold_while_paused();
+  void update_title();
+  void pace_in_chunks();
+  uint64_t paced_pixels() const { return machine.activity.draws - machine.activity.unpaced; }
 
   bool started_ = false, process_ready_ = false, shut_down_ = false;
   int exit_status_ = 0;
@@ -159,6 +177,13 @@ class Runtime final : public Host, public InputSink {
   uint64_t chunk_ = 8192;
   uint64_t pixels_at_ = 0;
   Clock::time_point paced_at_{};
+  // Recording, screenshots, pause and the title.
+  Captures captures_;
+  bool recorded_ = false;  // LAND1_RECORD began
+  bool paused_ = false;
+  Clock::duration paused_for_{};      // in all, so that delays and the clock leave it out
+  uint64_t waiting_at_ = UINT64_MAX;  // the draw count at the last wait for a key
+  std::string title_;
 };
 
 Runtime& runtime() {
@@ -243,14 +268,92 @@ bool Runtime::use(Settings settings) {
 void Runtime::configure() {
   traits_ = display_->traits();
   if (settings_.speed_given) speed_ = settings_.speed.value_or(0);
-  // Service often enough to pace smoothly (2 ms of pixels) and to present frames in time.
-  chunk_ = speed_ ? std::max<uint64_t>(1, speed_ / 500) : 4096;
+  pace_in_chunks();
   pixels_at_ = 0;
   paced_at_ = Clock::now();
   frames_ = FrameSchedule(traits_.frame_interval);
   script_.reset();
   if (traits_.scripted_keys) script_.emplace(settings_.keys);
   if (settings_.clock) machine.clock = settings_.clock;
+  captures_.set_scale(settings_.capture_scale);
+  captures_.drop_recording();
+  recorded_ = false;
+  paused_ = false;
+  title_.clear();
+}
+
+void Runtime::pace_in_chunks() {
+  // Service often enough to pace smoothly (2 ms of pixels) and to present frames in time;
+  // while recording, for each 20 ms frame of the recording's time too.
+  chunk_ = speed_ ? std::max<uint64_t>(1, speed_ / 500) : 4096;
+  if (captures_.recording()) chunk_ = std::min<uint64_t>(chunk_, (speed_ ? speed_ : 20000) / 50);
+  chunk_ = std::max<uint64_t>(chunk_, 1);
+  machine.activity.service_at =
+      std::min(machine.activity.service_at, machine.activity.draws + chunk_);
+}
+
+void Runtime::hotkey(Hotkey key) {
+  const auto paced = paced_pixels();
+  switch (key) {
+    case Hotkey::screenshot:
+      if (graphics_) captures_.screenshot(machine.frame());
+      break;
+    case Hotkey::record:
+      if (!graphics_) break;
+      captures_.on_screen(machine.frame(), machine.activity.draws, paced, speed_);
+      captures_.toggle_recording(machine.frame(), paced, speed_);
+      pace_in_chunks();
+      break;
+    case Hotkey::pause:
+      paused_ = !paused_;
+      break;
+    case Hotkey::slower:
+    case Hotkey::faster:
+      if (!traits_.input_interval.count()) break;
+      // What was drawn so far counts at the old speed.
+      if (graphics_) captures_.on_screen(machine.frame(), machine.activity.draws, paced, speed_);
+      speed_ = key == Hotkey::slower ? slower_speed(speed_) : faster_speed(speed_);
+      pace_in_chunks();
+      pixels_at_ = paced;
+      paced_at_ = Clock::now();
+      break;
+  }
+  update_title();
+}
+
+void Runtime::take_input(std::chrono::milliseconds wait) {
+  display_->take_input(*this, wait);
+  if (paused_) hold_while_paused();
+}
+
+void Runtime::hold_while_paused() {
+  const auto from = Clock::now();
+  while (paused_) {
+    update_title();
+    display_->take_input(*this, std::chrono::milliseconds(100));
+    check_signals();
+    present_if_due(Clock::now());  // a redraw only: nothing changes
+  }
+  paused_for_ += Clock::now() - from;
+  machine.clock_held = std::chrono::duration_cast<std::chrono::seconds>(paused_for_).count();
+  // Pacing starts afresh rather than catching up.
+  pixels_at_ = paced_pixels();
+  paced_at_ = Clock::now();
+  update_title();
+}
+
+void Runtime::update_title() {
+  if (!display_ || !traits_.input_interval.count()) return;
+  TitleState state;
+  state.paused = paused_;
+  state.waiting = waiting_at_ == machine.activity.draws;
+  state.recording = captures_.recording();
+  state.speed = speed_;
+  state.written = captures_.just_written(Clock::now());
+  std::string title = title_text(program_name(), state);
+  if (title == title_) return;
+  title_ = std::move(title);
+  display_->set_title(title_);
 }
 
 void Runtime::shutdown() {
@@ -258,6 +361,7 @@ void Runtime::shutdown() {
   shut_down_ = true;
   flush_standard_output();
   std::optional<Picture> picture = graphics_ ? std::optional(capture_picture()) : closed_picture_;
+  if (graphics_) captures_.stop_recording(machine.frame(), paced_pixels(), speed_);
   if (display_) {
     if (graphics_) display_->close();
     display_->shutdown();
@@ -265,7 +369,7 @@ void Runtime::shutdown() {
   if (speaker_) speaker_->close();
   if (picture && !settings_.screenshot.empty()) {
     std::string error;
-    if (!write_png(settings_.screenshot, *picture, error))
+    if (!write_png(settings_.screenshot, scaled_picture(*picture, settings_.capture_scale), error))
       std::fprintf(stderr, "LAND1_SCREENSHOT: cannot write %s: %s\n",
                    printable_value(settings_.screenshot, kShownPathLength).c_str(), error.c_str());
   }
@@ -303,6 +407,7 @@ FrameView frame_at(std::chrono::steady_clock::time_point now) {
 void Runtime::present_if_due(Clock::time_point now) {
   if (!graphics_) return;
   FrameView frame = frame_at(now);
+  captures_.on_screen(frame, machine.activity.draws, paced_pixels(), speed_);
   const Overlays overlays = Overlays::of(frame);
   if (!frames_.due(now, machine.activity.draws, overlays)) return;
   frame.serial = frames_.shown(now, machine.activity.draws, overlays);
@@ -312,7 +417,8 @@ void Runtime::present_if_due(Clock::time_point now) {
 void Runtime::serve_display(Clock::time_point now) {
   if (traits_.input_interval.count() > 0 && now - input_at_ >= traits_.input_interval) {
     input_at_ = now;
-    display_->take_input(*this, std::chrono::milliseconds(0));
+    take_input(std::chrono::milliseconds(0));
+    update_title();
   }
   present_if_due(now);
 }
@@ -320,9 +426,11 @@ void Runtime::serve_display(Clock::time_point now) {
 void Runtime::wait_for_input(int ms) {
   const auto wait = std::chrono::milliseconds(std::max(ms, 0));
   auto now = Clock::now();
-  display_->take_input(*this, std::chrono::milliseconds(0));
+  take_input(std::chrono::milliseconds(0));
   present_if_due(now);
   if (key_waiting()) return;
+  waiting_at_ = machine.activity.draws;
+  update_title();
   auto until = wait;
   if (graphics_ && frames_.enabled() &&
       frames_.changed(machine.activity.draws, Overlays::of(frame_at(now)))) {
@@ -330,7 +438,9 @@ void Runtime::wait_for_input(int ms) {
     const auto due = std::chrono::ceil<std::chrono::milliseconds>(frames_.next() - now);
     until = std::clamp(due, std::chrono::milliseconds(0), wait);
   }
-  display_->take_input(*this, until);
+  const auto paused_before = paused_for_;
+  take_input(until);
+  captures_.on_wait(Clock::now() - now - (paused_for_ - paused_before), machine.activity.draws);
   input_at_ = now = Clock::now();
   present_if_due(now);
 }
@@ -338,10 +448,13 @@ void Runtime::wait_for_input(int ms) {
 void Runtime::sleep_serving(Clock::time_point end) {
   // In slices short enough for a frame to be presented and a signal acted on in time.
   constexpr auto kSlice = std::chrono::milliseconds(10);
+  auto paused_before = paused_for_;
   for (auto now = Clock::now(); now < end; now = Clock::now()) {
     pause_until(std::min(end, now + kSlice));
     check_signals();
     serve_display(Clock::now());
+    end += paused_for_ - paused_before;  // a pause stops this time too
+    paused_before = paused_for_;
   }
 }
 
@@ -411,18 +524,30 @@ void Runtime::graphics_opened(Size) {
   const auto now = Clock::now();
   FrameView first = frame_at(now);
   first.serial = frames_.shown(now, machine.activity.draws, Overlays::of(first));
+  update_title();  // the window opens with it
   display_->open(first);
+  if (!settings_.record.empty() && !recorded_) {
+    recorded_ = true;
+    captures_.start_recording(settings_.record, first, paced_pixels());
+    pace_in_chunks();
+  }
+  update_title();
 }
 
 void Runtime::graphics_closed() {
   if (!graphics_) return;
   closed_picture_ = capture_picture();
+  captures_.stop_recording(machine.frame(), paced_pixels(), speed_);
   graphics_ = false;
   display_->close();
 }
 
 void Runtime::delay(unsigned ms) {
   start();
+  if (graphics_) {
+    present_if_due(Clock::now());  // the screen as the delay starts
+    captures_.on_delay(ms);
+  }
   sleep_serving(Clock::now() + std::chrono::milliseconds(ms));
 }
 

@@ -16,7 +16,7 @@ std::optional<uint64_t> whole_number(std::string_view s, uint64_t limit) {
   for (char c : s) {
     if (c < '0' || c > '9') return std::nullopt;
     const auto d = uint64_t(c - '0');
-    if (v > (limit - d) / 10) return std::nullopt;
+    if (d > limit || v > (limit - d) / 10) return std::nullopt;  // no wrap below a digit
     v = v * 10 + d;
   }
   return v;
@@ -164,6 +164,17 @@ ParsedSettings parse_settings(const Environment& getenv, const std::vector<std::
     const std::string_view a = v;
     if (a != "4:3" && a != "square") return r.error = bad("LAND1_ASPECT", v, "4:3 or square"), r;
     s.square_pixels = a == "square";
+  }
+  if (const char* v = getenv("LAND1_RECORD")) {
+    if (*v == '\0') return r.error = bad("LAND1_RECORD", v, "a file path"), r;
+    s.record = v;
+  }
+  if (const char* v = getenv("LAND1_CAPTURE_SCALE")) {
+    // Larger pictures would take more memory than a picture is worth.
+    const auto n = whole_number(v, 8);
+    if (!n || *n == 0)
+      return r.error = bad("LAND1_CAPTURE_SCALE", v, "a whole number from 1 to 8"), r;
+    s.capture_scale = int(*n);
   }
   return r;
 }

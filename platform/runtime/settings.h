@@ -28,6 +28,8 @@ struct Settings {
   std::optional<int> scale;
   // The window shows each pixel square, at whole multiples (LAND1_ASPECT=square); else 4:3.
   bool square_pixels = false;
+  std::string record;     // empty: no recording
+  int capture_scale = 0;  // pictures at N times the 4:3 size; 0: one byte per pixel
 };
 
 struct ParsedSettings {

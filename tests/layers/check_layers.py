@@ -13,6 +13,7 @@ import sys
 LAYERS = [
     ["machine", "font", "screenshot"],
     ["bios", "mouse_driver", "graphics", "console", "speaker", "crt"],
+    ["recorder"],
     ["runtime"],
     ["display/headless", "display/terminal", "display/window", "display/web"],
     ["display"],

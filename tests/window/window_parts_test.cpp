@@ -147,6 +147,16 @@ TEST(WindowKeys, KeysWithoutTextBecomeBytesScanCodesOrTheFullScreenHotKey) {
       {SDLK_d, KMOD_LCTRL, KeyAction::byte, 4},
       {SDLK_a, KMOD_NONE, KeyAction::none, 0},  // comes as text
       {SDLK_LSHIFT, KMOD_NONE, KeyAction::none, 0},
+      // The platform's hot keys never reach the program.
+      {SDLK_F5, KMOD_LCTRL, KeyAction::hotkey, uint8_t(platform::Hotkey::screenshot)},
+      {SDLK_F5, KMOD_RCTRL | KMOD_LALT, KeyAction::hotkey, uint8_t(platform::Hotkey::record)},
+      {SDLK_F5, KMOD_LCTRL | KMOD_LSHIFT, KeyAction::hotkey, uint8_t(platform::Hotkey::record)},
+      {SDLK_F11, KMOD_LCTRL, KeyAction::hotkey, uint8_t(platform::Hotkey::slower)},
+      {SDLK_F12, KMOD_RCTRL, KeyAction::hotkey, uint8_t(platform::Hotkey::faster)},
+      {SDLK_PAUSE, KMOD_LALT, KeyAction::hotkey, uint8_t(platform::Hotkey::pause)},
+      {SDLK_p, KMOD_RALT, KeyAction::hotkey, uint8_t(platform::Hotkey::pause)},
+      {SDLK_F5, KMOD_NONE, KeyAction::extended, 0x3F},
+      {SDLK_F11, KMOD_LALT, KeyAction::extended, 0x85},
   };
   for (const Case& c : cases) {
     const KeyAction a = platform::window::translate_key(c.key, c.mod);

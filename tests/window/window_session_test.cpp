@@ -15,6 +15,7 @@
 #include "platform/display/window/picture_geometry.h"
 #include "platform/font/font8x8.h"
 #include "platform/screenshot/screenshot.h"
+#include "tests/support/gif_reader.h"
 #include "tests/support/run_program.h"
 #include "tests/support/temp_dir.h"
 #include "tests/window/process.h"
@@ -50,17 +51,16 @@ class WindowSession : public ::testing::Test {
   }
 
   // Starts the program in a window of zoom 2 (640 x 480) and waits for the window.
-  void start(std::vector<std::string> env) {
+  void start(std::vector<std::string> env, const std::string& where = LAND1_SOURCE_DIR) {
     env.push_back("DISPLAY=" + xvfb->display());
     env.push_back("LAND1_VIDEO=window");
     env.push_back("LAND1_SCALE=2");
     env.push_back("LAND1_CLOCK=1000");
     env.push_back("LAND1_SCREENSHOT=" + shot);
     env.push_back("LSAN_OPTIONS=" LAND1_LSAN_OPTIONS);
-    program =
-        std::make_unique<Process>(LAND1_PROGRAM, LAND1_SOURCE_DIR, env, (dir / "land1").string());
+    program = std::make_unique<Process>(LAND1_PROGRAM, where, env, (dir / "land1").string());
     window = land1_test::shell_output(
-        "timeout 20 xdotool search --sync --onlyvisible --name '^LAND1$' | head -n 1");
+        "timeout 20 xdotool search --sync --onlyvisible --name '^LAND1( |$)' | head -n 1");
     ASSERT_FALSE(window.empty()) << "no window appeared; stderr: " << program->err();
   }
 
@@ -100,6 +100,17 @@ class WindowSession : public ::testing::Test {
       previous = std::move(now);
     }
     return {};
+  }
+
+  std::string title() { return land1_test::shell_output("xdotool getwindowname " + window); }
+
+  // Polls the window's title every 50 ms for up to 10 s until it holds `part`.
+  bool title_shows(const std::string& part) {
+    for (int i = 0; i < 200; ++i) {
+      if (title().find(part) != std::string::npos) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
   }
 
   int finish(int seconds) {
@@ -430,6 +441,57 @@ TEST(WindowWithoutDesktop, ADesktopThatDoesNotAnswerIsNoWindow) {
                               {display, "LAND1_SPEED=max", "LSAN_OPTIONS=" LAND1_LSAN_OPTIONS});
   EXPECT_EQ(by_default.status, 0) << by_default.err;
   EXPECT_NE(by_default.out.find("Numero di magneti (5): "), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(WindowSession, HotKeysPauseTheRunChangeItsSpeedAndTakeWhatTheWindowShows) {
+  start({"LAND1_SPEED=2000"}, dir.string());  // pictures go to the current folder
+  answer("5");
+  answer("10");
+  answer("5");
+  answer("5");
+  ASSERT_TRUE(title_shows("LAND1 \u2014 2000 px/s")) << title();
+  key("ctrl+F12");
+  EXPECT_TRUE(title_shows("4000 px/s")) << title();
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  key("alt+p");
+  ASSERT_TRUE(title_shows("paused")) << title();
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));  // the last frame is out
+  const Rgb paused = grab();
+  std::this_thread::sleep_for(std::chrono::seconds(1));
+  EXPECT_EQ(grab().bytes, paused.bytes) << "no pixel while paused";
+  EXPECT_GT(lit_pixels(paused), 0);
+  key("alt+p");
+  EXPECT_TRUE(title_shows("4000 px/s")) << title();
+  bool moved = false;
+  for (int i = 0; i < 40 && !moved; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    moved = grab().bytes != paused.bytes;
+  }
+  EXPECT_TRUE(moved) << "the run goes on after the pause";
+  for (int i = 0; i < 9; ++i) key("ctrl+F12");  // up to full speed: the run ends at once
+  EXPECT_TRUE(title_shows("LAND1 \u2014 waiting for a key")) << title();
+  const Rgb done = settled_picture(30);
+  key("ctrl+F5");
+  EXPECT_TRUE(title_shows("land1-0001.png")) << title();
+  // The X server keeps Ctrl+Alt+F5 for itself (a switch to a console): the other form.
+  key("ctrl+shift+F5");
+  EXPECT_TRUE(title_shows("recording")) << title();
+  key("ctrl+shift+F5");
+  EXPECT_TRUE(title_shows("land1-0001.gif")) << title();
+  key("q");
+  EXPECT_EQ(finish(10), 0) << "no hot key reached the program as a key";
+  platform::Picture taken;
+  std::string error;
+  ASSERT_TRUE(platform::read_png(temp.file("land1-0001.png"), taken, error)) << error;
+  EXPECT_EQ(mismatches(done, {{0, 0}, {640, 480}}, taken), 0);
+  land1_test::GifAnimation gif;
+  ASSERT_TRUE(land1_test::read_gif(temp.file("land1-0001.gif"), gif, error)) << error;
+  ASSERT_FALSE(gif.frames.empty());
+  EXPECT_EQ(gif.frames.back().delay_cs, 300);
 }
 
 }  // namespace

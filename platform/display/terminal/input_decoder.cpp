@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/console/cp437.h"
+#include "platform/runtime/display.h"
 
 namespace platform::terminal {
 namespace {
@@ -12,6 +13,18 @@ constexpr std::size_t kLongestSequence = 64;  // anything longer is noise, not a
 
 InputEvent key(uint8_t c) { return {InputEvent::Kind::key, c}; }
 InputEvent extended(uint8_t scan) { return {InputEvent::Kind::extended_key, scan}; }
+InputEvent hot(Hotkey h) { return {InputEvent::Kind::hotkey, uint8_t(h)}; }
+
+// "ESC [ n ; m ~" with modifiers m (1 + Shift 1, Alt 2, Ctrl 4) that make a hot key.
+std::optional<Hotkey> tilde_hotkey(int n, int m) {
+  constexpr int kCtrl = 5, kCtrlShift = 6, kCtrlAlt = 7;
+  if (n == 15 && m == kCtrl) return Hotkey::screenshot;
+  // Ctrl+Shift+F5 records too: desktops on Linux keep Ctrl+Alt+F5 to switch to a console.
+  if (n == 15 && (m == kCtrlAlt || m == kCtrlShift)) return Hotkey::record;
+  if (n == 23 && m == kCtrl) return Hotkey::slower;
+  if (n == 24 && m == kCtrl) return Hotkey::faster;
+  return std::nullopt;
+}
 
 // PC scan codes of Alt with a letter or digit.
 std::optional<uint8_t> alt_scan_code(char c) {
@@ -192,7 +205,10 @@ bool InputDecoder::decode_one(std::vector<InputEvent>& out, bool final) {
       } else if (csi && s[2] == '<' && (fin == 'M' || fin == 'm')) {
         sgr_mouse(s.substr(3, i - 3), fin, out);
       } else if (csi && fin == '~') {
-        if (auto sc = tilde_scan_code(parameters(s.substr(2, i - 2))[0]))
+        const std::vector<int> p = parameters(s.substr(2, i - 2));
+        if (auto h = tilde_hotkey(p[0], p.size() > 1 ? p[1] : 1))
+          out.push_back(hot(*h));
+        else if (auto sc = tilde_scan_code(p[0]))
           out.push_back(extended(*sc));
       } else if (csi && fin == 'Z') {
         out.push_back(extended(0x0F));  // Shift+Tab
@@ -201,6 +217,9 @@ bool InputDecoder::decode_one(std::vector<InputEvent>& out, bool final) {
       }
     } else if (s[1] == kEsc) {
       out.push_back(key(27));  // Esc pressed twice: the first is a key of its own
+    } else if (s[1] == 'p' || s[1] == 'P') {
+      out.push_back(hot(Hotkey::pause));  // Alt+P
+      used = 2;
     } else if (auto sc = alt_scan_code(s[1])) {
       out.push_back(extended(*sc));
       used = 2;

@@ -1,8 +1,10 @@
 #pragma once
 // Terminal input bytes as the PC keyboard and mouse would give them: UTF-8 characters as
 // code page 437 bytes, escape sequences of arrows and function keys as PC scan codes, SGR
-// mouse reports as pointer events. A lone Esc is told from the start of a sequence by time:
-// an Esc with nothing after it for kEscWaitMs is the Esc key. Pure: time is passed in.
+// mouse reports as pointer events, the platform's hot keys in xterm's modified function key
+// form (Ctrl+F5 "ESC [ 15 ; 5 ~") and Alt+P as hot keys. A lone Esc is told from the start of a
+// sequence by time: an Esc with nothing after it for kEscWaitMs is the Esc key. Pure: time is
+// passed in.
 
 #include <cstdint>
 #include <optional>
@@ -13,9 +15,10 @@
 namespace platform::terminal {
 
 struct InputEvent {
-  enum class Kind { key, extended_key, mouse };
+  enum class Kind { key, extended_key, mouse, hotkey };
   Kind kind = Kind::key;
-  uint8_t code = 0;  // key: the code page 437 byte; extended_key: the scan code
+  // key: the code page 437 byte; extended_key: the scan code; hotkey: the Hotkey.
+  uint8_t code = 0;
   // Mouse: the cell (from 0), the button (0 left, 1 right, 2 middle; -1 none) and whether it
   // went down, went up, or the pointer only moved.
   int col = 0, row = 0, button = -1;

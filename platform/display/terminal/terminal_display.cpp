@@ -92,6 +92,7 @@ class TerminalDisplay final : public Display {
     status_shown_.reset();
     mouse_reports_ = false;
     open_ = true;
+    write_title();
     present(first);
   }
 
@@ -151,6 +152,11 @@ class TerminalDisplay final : public Display {
     }
   }
 
+  void set_title(const std::string& title) override {
+    title_ = title;
+    write_title();
+  }
+
   void shutdown() override {
     open_ = false;
     leave_graphics_screen();
@@ -159,6 +165,12 @@ class TerminalDisplay final : public Display {
   }
 
  private:
+  // The title sequence; only on the graphics screen, whose end brings the old title back.
+  void write_title() {
+    if (!open_ || title_.empty()) return;
+    if (!write_all("\x1b]2;" + title_ + "\x07")) input_.quit();
+  }
+
   void ensure_raw() {
     if (!raw_) raw_ = enter_raw_keys(key_fd_);
   }
@@ -195,6 +207,9 @@ class TerminalDisplay final : public Display {
       case Kind::extended_key:
         sink.extended_key(e.code);
         break;
+      case Kind::hotkey:
+        sink.hotkey(Hotkey(e.code));
+        break;
       case Kind::mouse: {
         if (!open_) break;
         sink.mouse_moved(cell_to_pixel(layout_, size_, e.col, e.row));
@@ -216,6 +231,7 @@ class TerminalDisplay final : public Display {
   std::optional<std::pair<std::string, int>> status_shown_;  // its text and cursor as shown
   FrameEncoder encoder_;
   InputDecoder decoder_;
+  std::string title_;
 };
 
 // The terminal to read keys from: standard input, or the process's terminal when the

@@ -13,12 +13,13 @@
 namespace platform::terminal {
 namespace {
 
-constexpr char kEnterScreen[] = "\x1b[?1049h\x1b[?25l";
+// The window title is saved on the terminal's title stack, to come back on the way out.
+constexpr char kEnterScreen[] = "\x1b[22;0t\x1b[?1049h\x1b[?25l";
 // Also ends a frame cut short and resets colours, so that nothing is left half set. The
 // cursor goes home and the picture is erased first: a terminal that resizes its normal screen
 // on the way back (tmux) may otherwise keep rows of the picture above the cursor.
 constexpr char kLeaveScreen[] =
-    "\x1b[?2026l\x1b[0m\x1b[?1006l\x1b[?1003l\x1b[H\x1b[2J\x1b[?25h\x1b[?1049l";
+    "\x1b[?2026l\x1b[0m\x1b[?1006l\x1b[?1003l\x1b[H\x1b[2J\x1b[?25h\x1b[?1049l\x1b[23;0t";
 
 // Mouse reports are turned off on the way out in any case.
 constexpr char kMouseOn[] = "\x1b[?1003h\x1b[?1006h";

@@ -12,7 +12,7 @@ namespace platform::terminal {
 // terminal.
 bool enter_raw_keys(int fd);
 
-// The alternate screen, the cursor hidden; standard error held back meanwhile
+// The title saved, the alternate screen, the cursor hidden; standard error held back meanwhile
 // (stderr_hold.h).
 void enter_graphics_screen();
 
@@ -20,8 +20,8 @@ void enter_graphics_screen();
 // on only while a program uses the mouse, so that text can be selected as usual otherwise.
 std::string_view mouse_reports(bool on);
 
-// Back to the normal screen with the cursor shown and mouse reports off, then what was held
-// of standard error written out. A crash signal does the same.
+// Back to the normal screen with the cursor shown, mouse reports off and the old title, then what
+// was held of standard error written out. A crash signal does the same.
 void leave_graphics_screen();
 
 // The modes found by enter_raw_keys() back, unread input dropped. Does nothing if raw keys

@@ -8,6 +8,13 @@ KeyAction translate_key(SDL_Keycode key, uint16_t modifiers) {
   const bool alt = modifiers & KMOD_ALT;
   const bool ctrl = modifiers & KMOD_CTRL;
   if (ctrl && (key == SDLK_c || key == SDLK_PAUSE)) return {KeyAction::interrupt, 0};
+  const auto hot = [](Hotkey h) { return KeyAction{KeyAction::hotkey, uint8_t(h)}; };
+  const bool shift = modifiers & KMOD_SHIFT;
+  // Ctrl+Shift+F5 records too: desktops on Linux keep Ctrl+Alt+F5 to switch to a console.
+  if (ctrl && key == SDLK_F5) return hot(alt || shift ? Hotkey::record : Hotkey::screenshot);
+  if (ctrl && !alt && key == SDLK_F11) return hot(Hotkey::slower);
+  if (ctrl && !alt && key == SDLK_F12) return hot(Hotkey::faster);
+  if (alt && !ctrl && (key == SDLK_PAUSE || key == SDLK_p)) return hot(Hotkey::pause);
   switch (key) {
     case SDLK_RETURN:
     case SDLK_KP_ENTER:

@@ -58,6 +58,7 @@ class WindowDisplay final : public Display {
     close();
     copy_frame(first, frame_);
     std::string error;
+    options_.title = title_;
     if (!presenter_.start(std::move(frame_), options_, error)) {
       std::fprintf(stderr, "land1: cannot open a window: %s\n", error.c_str());
       std::exit(1);
@@ -89,7 +90,9 @@ class WindowDisplay final : public Display {
     }
     const WindowInput input = presenter_.take_input(wait);
     for (const KeyAction& k : input.keys) {
-      if (k.kind == KeyAction::extended)
+      if (k.kind == KeyAction::hotkey)
+        sink.hotkey(Hotkey(k.code));
+      else if (k.kind == KeyAction::extended)
         sink.extended_key(k.code);
       else
         sink.key(k.code);
@@ -100,6 +103,11 @@ class WindowDisplay final : public Display {
     }
     if (input.interrupted) sink.interrupted();
     if (input.closed) sink.quit();
+  }
+
+  void set_title(const std::string& title) override {
+    title_ = title;
+    if (open_) presenter_.set_title(title_);
   }
 
   // The window closes now; the rest of SDL (its connection to the desktop, loaded
@@ -113,6 +121,7 @@ class WindowDisplay final : public Display {
   WindowPresenter presenter_;
   bool open_ = false;
   FrameSnapshot frame_;
+  std::string title_ = "LAND1";  // until the runtime says otherwise
 };
 
 }  // namespace

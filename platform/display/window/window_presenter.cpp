@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
 #include "platform/display/window/desktop_manager.h"
 #include "platform/display/window/frame.h"
@@ -70,7 +71,7 @@ struct Window {
     }
     // The window's size must stay an int, whatever the desktop says.
     zoom = std::clamp(zoom, 1, 16384 / std::max(1, picture.width));
-    window = SDL_CreateWindow("LAND1", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+    window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                               picture.width * zoom, picture.height * zoom,
                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
     if (!window) return false;
@@ -158,6 +159,7 @@ bool WindowPresenter::start(FrameSnapshot first, WindowOptions options, std::str
     next_new_ = true;
     ready_ = failed_ = stopping_ = false;
     input_ = {};
+    title_new_ = false;
   }
   // The thread takes no signals: they go to the program's thread, which acts on them.
   sigset_t all, old;
@@ -194,6 +196,15 @@ void WindowPresenter::wake() {
   SDL_Event e{};
   e.type = wake_event_;
   SDL_PushEvent(&e);
+}
+
+void WindowPresenter::set_title(const std::string& title) {
+  {
+    std::lock_guard lock(m_);
+    title_ = title;
+    title_new_ = true;
+  }
+  wake();
 }
 
 void WindowPresenter::show(FrameSnapshot& frame) {
@@ -245,6 +256,7 @@ void WindowPresenter::run(WindowOptions options) {
   }
 
   bool redraw = false;
+  bool drop_text = false;  // the text of a hot key that also types a character
   auto handle = [&](const SDL_Event& e) {
     std::lock_guard lock(m_);
     switch (e.type) {
@@ -259,17 +271,22 @@ void WindowPresenter::run(WindowOptions options) {
         break;
       case SDL_KEYDOWN: {
         const KeyAction a = translate_key(e.key.keysym.sym, e.key.keysym.mod);
+        drop_text = false;
         if (a.kind == KeyAction::interrupt) {
           input_.interrupted = true;
         } else if (a.kind == KeyAction::toggle_fullscreen) {
           if (!e.key.repeat) w.toggle_fullscreen();
           redraw = true;
+        } else if (a.kind == KeyAction::hotkey) {
+          if (!e.key.repeat) input_.keys.push_back(a);
+          drop_text = true;
         } else if (a.kind != KeyAction::none) {
           input_.keys.push_back(a);
         }
         break;
       }
       case SDL_TEXTINPUT:
+        if (std::exchange(drop_text, false)) break;
         for (uint8_t b : text_to_cp437(e.text.text)) input_.keys.push_back({KeyAction::byte, b});
         break;
       case SDL_MOUSEMOTION: {
@@ -304,17 +321,25 @@ void WindowPresenter::run(WindowOptions options) {
       while (SDL_PollEvent(&e)) handle(e);
     }
     bool fresh = false;
+    std::string new_title;
+    bool retitle = false;
     {
       std::lock_guard lock(m_);
       if (stopping_) break;
       // Closed: the program ends now, and nothing more is drawn while it does.
       if (input_.closed) continue;
+      if (title_new_) {
+        std::swap(new_title, title_);
+        title_new_ = false;
+        retitle = true;
+      }
       if (next_new_) {
         std::swap(current, next_);
         next_new_ = false;
         fresh = true;
       }
     }
+    if (retitle) SDL_SetWindowTitle(w.window, new_title.c_str());
     if (fresh || redraw) {
       w.present(current);
       frames_.fetch_add(1, std::memory_order_relaxed);

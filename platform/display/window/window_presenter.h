@@ -32,6 +32,7 @@ struct FrameSnapshot {
 struct WindowOptions {
   int zoom = 0;                // times the picture's size; 0: the default for the desktop
   bool square_pixels = false;  // square pixels at whole multiples, else 4:3
+  std::string title = "LAND1";
 };
 
 // What happened in the window since it was last asked.
@@ -41,7 +42,7 @@ struct WindowInput {
     int button = -1;   // -1: a move; 0 left, 1 right, 2 middle
     bool down = false;
   };
-  std::vector<KeyAction> keys;  // bytes and extended keys, in order
+  std::vector<KeyAction> keys;  // bytes, extended keys and hot keys, in order
   std::vector<Mouse> mouse;
   bool closed = false;       // the user closed the window
   bool interrupted = false;  // Ctrl+C or Ctrl+Break
@@ -58,6 +59,9 @@ class WindowPresenter {
   // presented. False with a reason when no window could be opened. SDL video must be
   // initialised.
   bool start(FrameSnapshot first, WindowOptions options, std::string& error);
+
+  // The window's title from now on.
+  void set_title(const std::string& title);
 
   // Closes the window and ends the thread.
   void stop();
@@ -82,6 +86,8 @@ class WindowPresenter {
   FrameSnapshot next_;  // the frame to show
   bool next_new_ = false;
   WindowInput input_;
+  std::string title_;  // a new title for the window, when title_new_
+  bool title_new_ = false;
   std::atomic<uint64_t> frames_{0};
   uint32_t wake_event_ = 0;
 };

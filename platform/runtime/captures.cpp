@@ -1,0 +1,61 @@
+#include "platform/runtime/captures.h"
+
+#include <cstdio>
+
+#include "platform/runtime/capture_names.h"
+#include "platform/screenshot/capture_scale.h"
+#include "platform/screenshot/screenshot.h"
+
+namespace platform {
+
+void Captures::start_recording(const std::string& path, const FrameView& first, uint64_t paced) {
+  std::string error;
+  if (!recorder_.start(first, scale_, error)) {
+    std::fprintf(stderr, "land1: cannot record %s: %s\n", path.c_str(), error.c_str());
+    return;
+  }
+  recorder_.time().pixels(paced, 0);  // counting starts here
+  path_ = path;
+}
+
+void Captures::stop_recording(const FrameView& last, uint64_t paced, uint64_t speed) {
+  if (!recorder_.active()) return;
+  recorder_.time().pixels(paced, speed);
+  std::string error;
+  if (recorder_.finish(last, path_, error))
+    wrote(path_);
+  else
+    std::fprintf(stderr, "land1: cannot write %s: %s\n", path_.c_str(), error.c_str());
+}
+
+void Captures::screenshot(const FrameView& frame) {
+  const auto name = next_free_name("png");
+  if (!name) {
+    std::fprintf(stderr, "land1: no free land1-NNNN.png name left in this folder\n");
+    return;
+  }
+  std::string error;
+  if (write_png(*name, scaled_picture(to_picture(frame), scale_), error))
+    wrote(*name);
+  else
+    std::fprintf(stderr, "land1: cannot write %s: %s\n", name->c_str(), error.c_str());
+}
+
+void Captures::toggle_recording(const FrameView& frame, uint64_t paced, uint64_t speed) {
+  if (recorder_.active()) return stop_recording(frame, paced, speed);
+  const auto name = next_free_name("gif");
+  if (!name) {
+    std::fprintf(stderr, "land1: no free land1-NNNN.gif name left in this folder\n");
+    return;
+  }
+  start_recording(*name, frame, paced);
+}
+
+void Captures::wrote(const std::string& path) {
+  written_ = path;
+  const std::size_t slash = written_.rfind('/');
+  if (slash != std::string::npos) written_.erase(0, slash + 1);
+  written_until_ = Clock::now() + std::chrono::seconds(2);
+}
+
+}  // namespace platform

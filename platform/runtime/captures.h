@@ -1,0 +1,67 @@
+#pragma once
+// The pictures a run leaves: the recording (LAND1_RECORD, or started and stopped with the hot
+// key), the hot key's screenshots, and the name of the file last written for the title.
+
+#include <chrono>
+#include <cstdint>
+#include <string>
+
+#include "platform/machine/frame_view.h"
+#include "platform/recorder/recorder.h"
+
+namespace platform {
+
+class Captures {
+ public:
+  using Clock = std::chrono::steady_clock;
+
+  // Pictures at `capture_scale` times the 4:3 size (0: exact).
+  void set_scale(int capture_scale) { scale_ = capture_scale; }
+  int scale() const { return scale_; }
+
+  bool recording() const { return recorder_.active(); }
+
+  // Recording to `path` starts with `first`; `paced` single-pixel writes so far.
+  void start_recording(const std::string& path, const FrameView& first, uint64_t paced);
+  // The recording ends with `last`, `paced` pixel writes so far at `speed`, and is written.
+  void stop_recording(const FrameView& last, uint64_t paced, uint64_t speed);
+  // A recording still running is dropped unwritten (the runtime starts afresh).
+  void drop_recording() { recorder_.cancel(); }
+
+  // The emulated PC's time, while recording: `paced` pixel writes so far at `speed`, and
+  // the screen as it is at draw count `draws`.
+  void on_screen(const FrameView& frame, uint64_t draws, uint64_t paced, uint64_t speed) {
+    if (!recorder_.active()) return;
+    recorder_.time().pixels(paced, speed);
+    recorder_.offer(frame, draws);
+  }
+  void on_delay(unsigned ms) {
+    if (recorder_.active()) recorder_.time().add(uint64_t(ms) * 1000);
+  }
+  void on_wait(Clock::duration waited, uint64_t draws) {
+    if (!recorder_.active()) return;
+    const auto us = std::chrono::duration_cast<std::chrono::microseconds>(waited).count();
+    recorder_.time().waited(us > 0 ? uint64_t(us) : 0, draws);
+  }
+
+  // The screen to the next free land1-NNNN.png.
+  void screenshot(const FrameView& frame);
+  // The hot key: a recording to the next free land1-NNNN.gif starts, or the one running ends.
+  void toggle_recording(const FrameView& frame, uint64_t paced, uint64_t speed);
+
+  // The file written in the last two seconds, or empty.
+  std::string just_written(Clock::time_point now) const {
+    return now < written_until_ ? written_ : std::string();
+  }
+
+ private:
+  void wrote(const std::string& path);
+
+  int scale_ = 0;
+  Recorder recorder_;
+  std::string path_;
+  std::string written_;
+  Clock::time_point written_until_{};
+};
+
+}  // namespace platform
