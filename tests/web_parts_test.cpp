@@ -51,7 +51,7 @@ TEST(WebKeys, NamesCharactersAndControlKeys) {
       {"F10", false, false, KeyAction::extended, 0x44},
       {"F11", false, false, KeyAction::extended, 0x85},
       {"F12", false, false, KeyAction::extended, 0x86},
-      {"c", true, false, KeyAction::byte, 3},
+      {"d", true, false, KeyAction::byte, 4},
       {"Z", true, false, KeyAction::byte, 26},
       // AltGr arrives as Ctrl+Alt: its character counts.
       {"@", true, true, KeyAction::byte, '@'},
@@ -72,6 +72,51 @@ TEST(WebKeys, NamesCharactersAndControlKeys) {
     if (c.kind != KeyAction::none) {
       EXPECT_EQ(a.code, c.code) << c.key;
     }
+  }
+}
+
+// The platform's own keys never reach the program; near misses stay the program's keys.
+TEST(WebKeys, PlatformKeys) {
+  using platform::Hotkey;
+  struct HotCase {
+    const char* key;
+    bool ctrl, alt, shift;
+    KeyAction::Kind kind;
+    int code;
+  };
+  constexpr auto hot = KeyAction::hotkey;
+  const HotCase cases[] = {
+      {"F5", true, false, false, hot, int(Hotkey::screenshot)},
+      {"F5", true, true, false, hot, int(Hotkey::record)},
+      {"F5", true, false, true, hot, int(Hotkey::record)},
+      {"F11", true, false, false, hot, int(Hotkey::slower)},
+      {"F12", true, false, false, hot, int(Hotkey::faster)},
+      {"F12", true, false, true, hot, int(Hotkey::faster)},
+      {"p", false, true, false, hot, int(Hotkey::pause)},
+      {"P", false, true, true, hot, int(Hotkey::pause)},
+      {"Pause", false, true, false, hot, int(Hotkey::pause)},
+      {"c", true, false, false, KeyAction::interrupt, 0},
+      {"C", true, false, true, KeyAction::interrupt, 0},
+      {"Pause", true, false, false, KeyAction::interrupt, 0},
+      {"Cancel", true, false, false, KeyAction::interrupt, 0},
+      {"Enter", false, true, false, KeyAction::toggle_fullscreen, 0},
+      // Without the modifier, or with another one: the program's keys.
+      {"F5", false, false, false, KeyAction::extended, 0x3F},
+      {"F11", false, false, false, KeyAction::extended, 0x85},
+      {"F12", false, true, false, KeyAction::extended, 0x86},
+      {"p", false, false, false, KeyAction::byte, 'p'},
+      {"p", true, false, false, KeyAction::byte, 16},
+      {"c", false, false, false, KeyAction::byte, 'c'},
+      {"c", false, true, false, KeyAction::byte, 'c'},
+      {"Enter", false, false, false, KeyAction::byte, 13},
+      {"Enter", true, false, false, KeyAction::byte, 13},
+      {"Pause", false, false, false, KeyAction::none, 0},
+  };
+  for (const HotCase& c : cases) {
+    const KeyAction a = translate_key(c.key, c.ctrl, c.alt, c.shift);
+    EXPECT_EQ(a.kind, c.kind) << c.key << " ctrl " << c.ctrl << " alt " << c.alt << " shift "
+                              << c.shift;
+    EXPECT_EQ(a.code, c.code) << c.key << " ctrl " << c.ctrl << " alt " << c.alt;
   }
 }
 

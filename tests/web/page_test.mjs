@@ -1,7 +1,8 @@
 // The web page in headless Chromium: a whole session typed into the page, read back from its
 // canvas and compared with the native golden picture, and the page's ways of ending.
 //
-//   node tests/web/page_test.mjs PAGE_DIR CASE      (CASE: session, key_ends_run, bad_query)
+//   node tests/web/page_test.mjs PAGE_DIR CASE
+//   (CASE: session, key_ends_run, bad_query, hot_keys, interrupt)
 //
 // PAGE_DIR holds index.html, land1.js and land1.wasm. Chromium is LAND1_CHROMIUM or the first
 // of chromium, chromium-browser on PATH. Exit status 77 means "skipped".
@@ -133,6 +134,11 @@ async function installCanvasReader(page) {
       for (let i = 0; i < c.rgb.length; ++i) if (c.rgb[i] !== g.rgb[i]) return false;
       return true;
     };
+    window.canvasHash = () => {
+      let h = 2166136261;
+      for (const v of window.canvasRgb().rgb) h = Math.imul(h ^ v, 16777619);
+      return h >>> 0;
+    };
     // Text on the screen: some pixel of the first text rows differs from the top left one.
     window.textShown = () => {
       const c = window.canvasRgb();
@@ -165,6 +171,18 @@ async function typeAnswers(page) {
   await page.focus("#screen");
   await page.keyboard.type("5 10 5 5");
   await page.keyboard.press("Enter");
+}
+
+// A key pressed with modifiers held, as a hand would.
+async function chord(page, modifiers, key) {
+  for (const m of modifiers) await page.keyboard.down(m);
+  await page.keyboard.press(key);
+  for (const m of [...modifiers].reverse()) await page.keyboard.up(m);
+}
+
+async function waitForTitle(page, part, what) {
+  await page.waitForFunction((p) => document.title.includes(p), { timeout: 5000, polling: 20 }, part)
+    .catch(async () => fail(what + ": the title is " + JSON.stringify(await page.title()) + ", wanted " + part));
 }
 
 function figure(name, value) {
@@ -260,6 +278,94 @@ const cases = {
       await page.close();
     }
   },
+};
+
+// The platform's hot keys: the page's screenshot download, speed and pause in the title, a
+// recording refused with its line, Ctrl+C ending with status 130; none reaches the program.
+cases.hot_keys = async (browser, base) => {
+  const { page, errors } = await openPage(browser, base, "?clock=1000");
+  await page.waitForFunction(() => window.textShown(), { timeout: 10000, polling: "raf" });
+  await waitForTitle(page, "waiting for a key", "at the prompt");
+  if ((await page.title()) !== "LAND1 \u2014 waiting for a key") fail("at the prompt the title is " + JSON.stringify(await page.title()));
+  // Downloads are caught, not saved; a reload would lose the marker. The browser must not act
+  // on any of the keys (reload, full screen, its tools): the page's listener prevents that.
+  await page.evaluate(() => {
+    window.marker = true;
+    window.keys = [];
+    window.addEventListener("keydown", (e) => window.keys.push({ key: e.key, prevented: e.defaultPrevented }));
+    window.downloads = [];
+    HTMLAnchorElement.prototype.click = function () { window.downloads.push({ name: this.download, href: this.href }); };
+  });
+  await page.focus("#screen");
+  await chord(page, ["Control"], "F5");
+  await page.waitForFunction(() => window.downloads.length === 1, { timeout: 5000 })
+    .catch(() => fail("Ctrl+F5 gave no download"));
+  const png = await page.evaluate(async () => {
+    const bytes = new Uint8Array(await (await fetch(window.downloads[0].href)).arrayBuffer());
+    const view = new DataView(bytes.buffer);
+    return { name: window.downloads[0].name, signature: Array.from(bytes.subarray(1, 4)),
+             width: view.getUint32(16), height: view.getUint32(20),
+             canvas: [document.getElementById("screen").width, document.getElementById("screen").height],
+             marker: window.marker === true, message: document.getElementById("message").textContent };
+  });
+  if (png.name !== "land1.png" || String.fromCharCode(...png.signature) !== "PNG") fail("screenshot: " + JSON.stringify(png));
+  if (png.width !== png.canvas[0] || png.height !== png.canvas[1]) fail("screenshot size: " + JSON.stringify(png));
+  if (!png.marker) fail("Ctrl+F5 reloaded the page");
+  if (png.message !== "") fail("after Ctrl+F5 the page says " + JSON.stringify(png.message));
+
+  await typeAnswers(page);
+  await waitForTitle(page, "20000 px/s", "the run at the default speed");
+  await chord(page, ["Control"], "F12");
+  await waitForTitle(page, "40000 px/s", "Ctrl+F12");
+  for (let i = 0; i < 3; ++i) await chord(page, ["Control"], "F11");
+  await waitForTitle(page, "5000 px/s", "Ctrl+F11 three times");
+
+  // Paused, the picture stands still; resumed, it goes on.
+  await chord(page, ["Alt"], "p");
+  await waitForTitle(page, "paused", "Alt+P");
+  await new Promise((r) => setTimeout(r, 100));  // a frame drawn before the pause may still come
+  const before = await page.evaluate(() => window.canvasHash());
+  await new Promise((r) => setTimeout(r, 1000));
+  if ((await page.evaluate(() => window.canvasHash())) !== before) fail("the picture changed while paused");
+  if ((await state(page)).state !== "running") fail("the program ended while paused");
+  await chord(page, ["Alt"], "Pause");
+  await waitForTitle(page, "5000 px/s", "Alt+Pause");
+  await page.waitForFunction((h) => window.canvasHash() !== h, { timeout: 3000, polling: 20 }, before)
+    .catch(() => fail("the picture did not go on after Alt+Pause"));
+
+  // No giflib in the page: the runtime's one line, on the page at once; the run goes on.
+  const refusal = "land1: cannot record land1-0001.gif: this build writes no GIF files";
+  await chord(page, ["Control", "Alt"], "F5");
+  await page.waitForFunction((m) => document.getElementById("message").textContent === m, { timeout: 5000 }, refusal)
+    .catch(async () => fail("after Ctrl+Alt+F5: " + JSON.stringify(await state(page))));
+  if ((await page.title()).includes("recording")) fail("the title says recording");
+
+  await chord(page, ["Control"], "c");
+  await waitForState(page, "ended", 3000);
+  const keys = await page.evaluate(() => window.keys);
+  const free = keys.filter((k) => !k.prevented).map((k) => k.key);
+  if (free.length) fail("keys left to the browser: " + free.join(", "));
+  for (const k of ["F5", "F11", "F12", "p", "Pause", "c"])
+    if (!keys.some((e) => e.key === k)) fail("no keydown of " + k + " seen");
+  const end = await state(page);
+  if (end.status !== "130" || !end.message.endsWith("LAND1 ended with status 130.")) fail("after Ctrl+C: " + JSON.stringify(end));
+  if ((await page.title()) !== "LAND1") fail("after the end the title is " + JSON.stringify(await page.title()));
+  if (errors.length) fail("page errors: " + errors.join("; "));
+};
+
+// Ctrl+C and Ctrl+Break end the program at the dialogue too, with status 130.
+cases.interrupt = async (browser, base) => {
+  for (const key of ["c", "Pause"]) {
+    const { page, errors } = await openPage(browser, base, "?clock=1000");
+    await page.waitForFunction(() => window.textShown(), { timeout: 10000, polling: "raf" });
+    await page.focus("#screen");
+    await chord(page, ["Control"], key);
+    await waitForState(page, "ended", 3000);
+    const end = await state(page);
+    if (end.status !== "130" || end.message !== "LAND1 ended with status 130.") fail(`Ctrl+${key}: ` + JSON.stringify(end));
+    if (errors.length) fail(`Ctrl+${key}: page errors: ` + errors.join("; "));
+    await page.close();
+  }
 };
 
 if (!cases[testCase]) {

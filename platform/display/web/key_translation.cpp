@@ -25,9 +25,26 @@ constexpr Named kNamed[] = {
     {"F11", scan(0x85)},    {"F12", scan(0x86)},
 };
 
+constexpr KeyAction hot(Hotkey h) { return {KeyAction::hotkey, uint8_t(h)}; }
+
+// The platform's keys, or none. Ctrl+Break arrives as "Cancel" on some systems, as Ctrl with
+// "Pause" on others.
+KeyAction platform_key(std::string_view key, bool ctrl, bool alt, bool shift) {
+  if (ctrl && !alt && (key == "c" || key == "C")) return {KeyAction::interrupt, 0};
+  if (ctrl && (key == "Pause" || key == "Cancel")) return {KeyAction::interrupt, 0};
+  // Ctrl+Shift+F5 records too: desktops on Linux keep Ctrl+Alt+F5 to switch to a console.
+  if (ctrl && key == "F5") return hot(alt || shift ? Hotkey::record : Hotkey::screenshot);
+  if (ctrl && !alt && key == "F11") return hot(Hotkey::slower);
+  if (ctrl && !alt && key == "F12") return hot(Hotkey::faster);
+  if (alt && !ctrl && (key == "Pause" || key == "p" || key == "P")) return hot(Hotkey::pause);
+  if (alt && !ctrl && key == "Enter") return {KeyAction::toggle_fullscreen, 0};
+  return {};
+}
+
 }  // namespace
 
-KeyAction translate_key(std::string_view key, bool ctrl, bool alt) {
+KeyAction translate_key(std::string_view key, bool ctrl, bool alt, bool shift) {
+  if (const KeyAction p = platform_key(key, ctrl, alt, shift); p.kind != KeyAction::none) return p;
   for (const Named& n : kNamed)
     if (key == n.name) return n.action;
   char32_t c = 0;

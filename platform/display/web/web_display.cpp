@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <map>
+#include <string>
 #include <vector>
 
 #include "platform/display/web/key_translation.h"
@@ -35,12 +36,17 @@ EM_JS(int, land1_web_next_event, (int32_t * data, char* text, int size), {
 // earlier when an event arrives.
 EM_ASYNC_JS(void, land1_web_wait, (int ms), { await Module.page.wait(ms); });
 EM_JS(void, land1_web_tone, (int hz), { Module.page.tone(hz); });
+// The page writes no files: its screenshot is the download its button makes.
+EM_JS(void, land1_web_screenshot, (), { Module.page.screenshot(); });
+EM_JS(void, land1_web_toggle_fullscreen, (), { Module.page.toggleFullscreen(); });
+EM_JS(void, land1_web_set_title, (const char* title),
+      { Module.page.setTitle(UTF8ToString(title)); });
 
 namespace platform::web {
 namespace {
 
 enum EventKind { kNone = 0, kKey = 1, kMouseMove = 2, kMouseButton = 3 };
-constexpr int kCtrl = 1, kAlt = 2;
+constexpr int kCtrl = 1, kAlt = 2, kShift = 4;
 
 class WebDisplay final : public Display {
  public:
@@ -52,12 +58,16 @@ class WebDisplay final : public Display {
   }
 
   void open(const FrameView& first) override {
+    open_ = true;
     land1_web_open(first.size.width, first.size.height);
     present(first);
   }
 
   // The last picture stays on the page.
-  void close() override { land1_web_close(); }
+  void close() override {
+    open_ = false;
+    land1_web_close();
+  }
 
   void present(const FrameView& frame) override {
     uint32_t colors[256];
@@ -77,9 +87,18 @@ class WebDisplay final : public Display {
     char text[32] = {};
     for (int kind; (kind = land1_web_next_event(data, text, sizeof text)) != kNone;) {
       if (kind == kKey) {
-        const KeyAction k = translate_key(text, data[0] & kCtrl, data[0] & kAlt);
+        const KeyAction k = translate_key(text, data[0] & kCtrl, data[0] & kAlt, data[0] & kShift);
         if (k.kind == KeyAction::byte) sink.key(k.code);
         if (k.kind == KeyAction::extended) sink.extended_key(k.code);
+        if (k.kind == KeyAction::interrupt) sink.interrupted();
+        if (k.kind == KeyAction::toggle_fullscreen && open_) land1_web_toggle_fullscreen();
+        if (k.kind == KeyAction::hotkey) {
+          // The runtime's screenshot would be a file nobody can reach.
+          if (Hotkey(k.code) != Hotkey::screenshot)
+            sink.hotkey(Hotkey(k.code));
+          else if (open_)
+            land1_web_screenshot();
+        }
       } else if (kind == kMouseMove) {
         sink.mouse_moved({data[0], data[1]});
       } else if (kind == kMouseButton) {
@@ -88,10 +107,13 @@ class WebDisplay final : public Display {
     }
   }
 
+  void set_title(const std::string& title) override { land1_web_set_title(title.c_str()); }
+
   void shutdown() override { land1_web_tone(0); }
 
  private:
   std::vector<uint32_t> rgba_;
+  bool open_ = false;
 };
 
 class WebSpeaker final : public SpeakerOutput {
