@@ -46,10 +46,16 @@ TEST(FirstProgram, BuiltFromTheReadmeDrawsItsGoldenPicture) {
     std::ofstream(source / name, std::ios::binary) << text;
   }
 
-  const std::vector<std::string> configure = {
-      LAND1_CMAKE, "-S", source.string(), "-B", binary.string(), "-G", LAND1_GENERATOR,
-      "-DCMAKE_MAKE_PROGRAM=" LAND1_MAKE_PROGRAM, "-DCMAKE_CXX_COMPILER=" LAND1_CXX_COMPILER,
-      "-DCMAKE_PREFIX_PATH=" LAND1_INSTALLED};
+  const std::vector<std::string> configure = {LAND1_CMAKE,
+                                              "-S",
+                                              source.string(),
+                                              "-B",
+                                              binary.string(),
+                                              "-G",
+                                              LAND1_GENERATOR,
+                                              "-DCMAKE_MAKE_PROGRAM=" LAND1_MAKE_PROGRAM,
+                                              "-DCMAKE_CXX_COMPILER=" LAND1_CXX_COMPILER,
+                                              "-DCMAKE_PREFIX_PATH=" LAND1_INSTALLED};
   const auto c = run_command(configure, source.string(), "", {}, 300);
   ASSERT_EQ(c.status, 0) << c.out << c.err;
   const auto b = run_command({LAND1_CMAKE, "--build", binary.string()}, ".", "", {}, 300);
