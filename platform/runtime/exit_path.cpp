@@ -20,9 +20,6 @@ namespace {
 
 std::atomic<int> pending_signal{0};
 
-// A path in a message is shown whole unless it is absurdly long.
-constexpr std::size_t kShownPathLength = 4096;
-
 void on_signal(int sig) {
   pending_signal.store(sig);
   // Both hot paths take their slow branch next time, where the signal is acted on.
@@ -73,9 +70,12 @@ void Runtime::shutdown() {
   if (speaker_) speaker_->close();
   if (picture && !settings_.screenshot.empty()) {
     std::string error;
-    if (!write_png(settings_.screenshot, scaled_picture(*picture, settings_.capture_scale), error))
+    if (!write_png(settings_.screenshot, scaled_picture(*picture, settings_.capture_scale),
+                   error)) {
+      screenshot_failed_ = true;
       std::fprintf(stderr, "LAND1_SCREENSHOT: cannot write %s: %s\n",
                    printable_value(settings_.screenshot, kShownPathLength).c_str(), error.c_str());
+    }
   }
   std::fflush(stderr);
 }
@@ -87,6 +87,8 @@ void Runtime::end_process() {
   if (status == 0 && (sig == SIGINT || sig == SIGTERM))
     status = 128 + sig;
   else if (status == 0 && output_error() != 0 && output_error() != EPIPE)
+    status = 1;
+  else if (status == 0 && (screenshot_failed_ || captures_.failed()))
     status = 1;
   // Only _Exit can change the status from an exit handler; stdio was flushed above.
   if (status != exit_status_) std::_Exit(status);
