@@ -19,9 +19,11 @@ namespace platform {
 namespace {
 
 std::atomic<int> pending_signal{0};
+std::atomic<bool> signal_arrived{false};  // never cleared: the end is on its way
 
 void on_signal(int sig) {
   pending_signal.store(sig);
+  signal_arrived.store(true);
   // Both hot paths take their slow branch next time, where the signal is acted on.
   machine.activity.service_at = 0;
   machine.activity.poll_service_at = 0;
@@ -113,5 +115,7 @@ void exit(int status) {
 }
 
 void check_signals() { runtime().check_signals(); }
+
+bool ending_on_signal() { return signal_arrived.load(); }
 
 }  // namespace platform
