@@ -55,6 +55,7 @@ bool edit_line(std::string& line) {
       if (!typed.empty()) {
         typed.pop_back();
         as_echo(erase_last_cell);
+        tell_text_listener(kTextErased);
       }
     } else if ((k == 4 || k == 26) && typed.empty()) {
       return false;

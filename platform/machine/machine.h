@@ -52,6 +52,9 @@ struct TextCursor {
   int column = 0, row = 0;  // from 0
 };
 
+// Text cells of the biggest mode (640 x 480 in 8 x 8 cells).
+inline constexpr std::size_t kTextCells = (640 / 8) * (480 / 8);
+
 struct ConsoleState {
   std::shared_ptr<IntegerReader> reader;   // made at the first integer read
   std::optional<bool> stdout_is_terminal;  // asked once
@@ -62,6 +65,9 @@ struct ConsoleState {
   // The integer input given beforehand (LAND1_ANSWERS), and how many of them were used.
   std::optional<std::vector<int16_t>> answers;
   std::size_t answers_used = 0;
+  // The byte the console last wrote into each text cell, row by row at the mode's columns, 0
+  // where it wrote none; the screen may have been cleared or drawn over since.
+  uint8_t cells[kTextCells] = {};
 };
 
 // A key byte the program saw, counted as waiting just before keyboard poll `poll`.
@@ -115,6 +121,7 @@ struct Machine {
     f.mouse_in_use = mouse.in_use;
     f.text_cell = {text_cursor.column, text_cursor.row};
     f.line_editing = console.line_editing;
+    f.console_cells = console.cells;
     return f;
   }
 };
