@@ -11,7 +11,8 @@ namespace platform {
 // std::fopen(name, mode), except that a file opened only for reading ("r", "rb") that is not
 // in the current folder is looked for in data_search_folders(). Only a bare name is searched:
 // a name with a '/' is opened as given, and so is every mode that writes ("w", "a", "r+"...).
-// errno is the current folder's when nothing was found.
+// Reading takes only a regular file, opened without waiting: a folder, a pipe or a device of
+// the name counts as no file there. errno is the current folder's when nothing was found.
 std::FILE* open_data_file(const char* name, const char* mode);
 
 // The same over the given folders instead of the program's own.

@@ -128,7 +128,7 @@ TEST(Installation, HasTheDesktopEntryAndIconsOfTheSizesTheirFoldersName) {
 TEST(Installation, HasTheLibrariesForOtherPrograms) {
   for (const char* file :
        {"include/land1/graph/graph.h", "include/land1/pro/pro.h", "include/land1/mouse/mouse.h",
-        "include/land1/platform/graphics/graphics_library.h",
+        "include/land1/platform/graphics/graphics_library.h", "include/land1/platform/pc.h",
         LAND1_LIBDIR "/cmake/LAND1/LAND1Config.cmake",
         LAND1_LIBDIR "/cmake/LAND1/LAND1ConfigVersion.cmake", LAND1_LIBDIR "/pkgconfig/land1.pc",
         "share/land1/m_graph.pal", "share/doc/land1/copyright"})
