@@ -2,10 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "platform/console/keyboard.h"
+#include "platform/console/line_editor.h"
+#include "platform/console/teletype.h"
+#include "platform/crt/crt.h"
 #include "platform/font/font8x8.h"
 #include "platform/machine/machine.h"
-#include "platform/crt/crt.h"
 #include "platform/test_access/test_access.h"
 
 namespace {
@@ -48,6 +53,28 @@ TEST(Console, ScrollsAtTheBottom) {
   EXPECT_TRUE(cell_shows(0, 23, 'x'));
   EXPECT_TRUE(cell_shows(0, 24, 'y'));
   EXPECT_EQ(wherey(), 25);
+}
+
+std::vector<int> heard;
+void listen(int byte) { heard.push_back(byte); }
+
+// What a page's text for screen readers is built from: the bytes given, the erased and the
+// moves, each once (a tab is one byte, not the blanks it draws).
+TEST(Console, TextListenerHearsTextEchoesErasuresAndMoves) {
+  platform::test_access::start_machine(0);
+  heard.clear();
+  set_text_listener(listen);
+  put_text("a\tb\n");
+  gotoxy(1, 15);
+  for (const uint8_t k : {uint8_t('7'), uint8_t('8'), uint8_t(8), uint8_t('9'), uint8_t(13)})
+    push_key(k);
+  std::string line;
+  EXPECT_TRUE(edit_line(line));
+  set_text_listener(nullptr);
+  put_text("z");
+  EXPECT_EQ(line, "79\n");
+  const std::vector<int> want{'a', '\t', 'b', '\n', kTextMoved, '7', '8', kTextErased, '9', '\n'};
+  EXPECT_EQ(heard, want);
 }
 
 TEST(Console, ReadIntUsesTheInputAndKeepsFailure) {

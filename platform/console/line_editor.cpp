@@ -43,6 +43,7 @@ bool edit_line(std::string& line) {
       if (!typed.empty()) {
         typed.pop_back();
         erase_last_cell();
+        tell_text_listener(kTextErased);
       }
     } else if ((k == 4 || k == 26) && typed.empty()) {
       return false;

@@ -26,7 +26,17 @@ void new_line() {
   note_draw();
 }
 
+TextListener listener = nullptr;
+
+void type(uint8_t byte);
+
 }  // namespace
+
+void set_text_listener(TextListener l) { listener = l; }
+
+void tell_text_listener(int byte) {
+  if (listener) listener(byte);
+}
 
 int text_columns() { return machine.graphics.width / 8; }
 int text_rows() { return machine.graphics.height / 8; }
@@ -44,6 +54,13 @@ void draw_cell(int column, int row, uint8_t byte) {
 }
 
 void teletype(uint8_t byte) {
+  tell_text_listener(byte);
+  type(byte);
+}
+
+namespace {
+
+void type(uint8_t byte) {
   TextCursor& c = text_cursor();
   switch (byte) {
     case '\n':
@@ -58,7 +75,7 @@ void teletype(uint8_t byte) {
     case '\a':
       return;
     case '\t':
-      do teletype(' ');
+      do type(' ');
       while (c.column % 8 != 0);
       return;
     default:
@@ -68,9 +85,12 @@ void teletype(uint8_t byte) {
   if (++c.column >= text_columns()) new_line();
 }
 
+}  // namespace
+
 void gotoxy(int column, int row) {
   if (column < 1 || row < 1 || column > text_columns() || row > text_rows()) return;
   text_cursor() = {column - 1, row - 1};
+  tell_text_listener(kTextMoved);
 }
 
 int wherex() { return text_cursor().column + 1; }

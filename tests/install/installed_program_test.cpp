@@ -58,7 +58,7 @@ TEST_F(InstalledProgram, HelpVersionAndABadArgument) {
 }
 
 TEST_F(InstalledProgram, TheExamplesRunUnderTheirInstalledNames) {
-  for (const char* name : {"land1-plot", "land1-widgets"}) {
+  for (const char* name : {"land1-plot", "land1-widgets", "land1-cube"}) {
     const auto r = run_command({(kPrefix / "bin" / name).string()}, temp.path().string(), "",
                                {"LAND1_VIDEO=headless", "LAND1_SCREENSHOT=" + shot});
     EXPECT_EQ(r.status, 0) << name << ": " << r.err;
