@@ -51,6 +51,9 @@ struct TextCursor {
   int column = 0, row = 0;  // from 0
 };
 
+// Text cells of the biggest mode (640 x 480 in 8 x 8 cells).
+inline constexpr std::size_t kTextCells = (640 / 8) * (480 / 8);
+
 struct ConsoleState {
   std::shared_ptr<IntegerReader> reader;   // made at the first integer read
   std::optional<bool> stdout_is_terminal;  // asked once
@@ -58,6 +61,9 @@ struct ConsoleState {
   std::string captured;
   std::optional<std::string> test_input;  // integer input instead of the real sources
   bool line_editing = false;              // the line editor waits for keys
+  // The byte the console last wrote into each text cell, row by row at the mode's columns, 0
+  // where it wrote none; the screen may have been cleared or drawn over since.
+  uint8_t cells[kTextCells] = {};
 };
 
 struct Machine {
@@ -90,6 +96,7 @@ struct Machine {
     f.mouse_in_use = mouse.in_use;
     f.text_cell = {text_cursor.column, text_cursor.row};
     f.line_editing = console.line_editing;
+    f.console_cells = console.cells;
     return f;
   }
 };
