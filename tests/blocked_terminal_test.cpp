@@ -11,8 +11,10 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstring>
 #include <string>
 #include <thread>
+#include <utility>
 
 namespace {
 
@@ -47,7 +49,8 @@ int wait_for(pid_t pid, double seconds) {
   return -1;
 }
 
-TEST(BlockedTerminal, SignalEndsTheRunWithinTwoSecondsAndTheModesComeBack) {
+// The run on a terminal that stops reading, ended by `sig`: with `status` within 2 s.
+void end_blocked_run(int sig, int status_wanted) {
   const int master = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
   ASSERT_GE(master, 0);
   ASSERT_EQ(::grantpt(master), 0);
@@ -86,14 +89,14 @@ TEST(BlockedTerminal, SignalEndsTheRunWithinTwoSecondsAndTheModesComeBack) {
   ASSERT_EQ(wait_for(pid, 0), -1) << "the run ended before the terminal blocked";
 
   const auto sent = Clock::now();
-  ::kill(pid, SIGTERM);
+  ::kill(pid, sig);
   const int status = wait_for(pid, 2.0);
   const double took = std::chrono::duration<double>(Clock::now() - sent).count();
   if (status < 0) {
     ::kill(pid, SIGKILL);
     ::waitpid(pid, nullptr, 0);
   }
-  EXPECT_EQ(status, 143) << "after " << took << " s";
+  EXPECT_EQ(status, status_wanted) << "after " << took << " s";
 
   // The modes are back at once; the way back to the normal screen once the terminal reads.
   const int watcher = ::open(name.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
@@ -109,6 +112,13 @@ TEST(BlockedTerminal, SignalEndsTheRunWithinTwoSecondsAndTheModesComeBack) {
   EXPECT_NE(rest.find("\x1b[?25h"), std::string::npos) << "the cursor stays hidden";
   ::close(watcher);
   ::close(master);
+}
+
+TEST(BlockedTerminal, SignalEndsTheRunWithinTwoSecondsAndTheModesComeBack) {
+  for (const auto& [sig, status] : {std::pair{SIGTERM, 143}, {SIGINT, 130}, {SIGHUP, 0}}) {
+    SCOPED_TRACE(strsignal(sig));
+    end_blocked_run(sig, status);
+  }
 }
 
 }  // namespace
