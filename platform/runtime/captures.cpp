@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "platform/runtime/capture_names.h"
+#include "platform/runtime/recipe_file.h"
 #include "platform/runtime/settings.h"
 #include "platform/screenshot/capture_scale.h"
 #include "platform/screenshot/screenshot.h"
@@ -19,9 +20,11 @@ void Captures::start_recording(const std::string& path, const FrameView& first, 
   path_ = path;
 }
 
-void Captures::stop_recording(const FrameView& last, uint64_t paced, uint64_t speed) {
+void Captures::stop_recording(const FrameView& last, uint64_t paced, uint64_t speed,
+                              const std::string& recipe) {
   if (!recorder_.active()) return;
   recorder_.time().pixels(paced, speed);
+  recorder_.set_comment(recipe);
   std::string error;
   if (recorder_.finish(last, path_, error))
     wrote(path_);
@@ -29,7 +32,7 @@ void Captures::stop_recording(const FrameView& last, uint64_t paced, uint64_t sp
     failed(path_, error);
 }
 
-void Captures::screenshot(const FrameView& frame) {
+void Captures::screenshot(const FrameView& frame, const std::string& recipe) {
   const auto name = next_free_name("png");
   if (!name) {
     std::fprintf(stderr, "land1: no free land1-NNNN.png name left in this folder\n");
@@ -37,14 +40,16 @@ void Captures::screenshot(const FrameView& frame) {
     return;
   }
   std::string error;
-  if (write_png(*name, scaled_picture(to_picture(frame), scale_), error))
+  if (write_png(*name, scaled_picture(to_picture(frame), scale_), {{kRecipeKeyword, recipe}},
+                error))
     wrote(*name);
   else
     failed(*name, error);
 }
 
-void Captures::toggle_recording(const FrameView& frame, uint64_t paced, uint64_t speed) {
-  if (recorder_.active()) return stop_recording(frame, paced, speed);
+void Captures::toggle_recording(const FrameView& frame, uint64_t paced, uint64_t speed,
+                                const std::string& recipe) {
+  if (recorder_.active()) return stop_recording(frame, paced, speed, recipe);
   const auto name = next_free_name("gif");
   if (!name) {
     std::fprintf(stderr, "land1: no free land1-NNNN.gif name left in this folder\n");

@@ -12,9 +12,10 @@
 
 namespace {
 
-const char* const kVariables[] = {
-    "LAND1_VIDEO", "LAND1_SPEED",  "LAND1_CLOCK",  "LAND1_KEYS",          "LAND1_SCREENSHOT",
-    "LAND1_SCALE", "LAND1_ASPECT", "LAND1_RECORD", "LAND1_CAPTURE_SCALE", "LAND1_ANSWERS"};
+const char* const kVariables[] = {"LAND1_VIDEO",   "LAND1_SPEED",      "LAND1_CLOCK",
+                                  "LAND1_KEYS",    "LAND1_SCREENSHOT", "LAND1_SCALE",
+                                  "LAND1_ASPECT",  "LAND1_RECORD",     "LAND1_CAPTURE_SCALE",
+                                  "LAND1_ANSWERS", "LAND1_STOP",       "LAND1_REPLAY"};
 
 // Every byte but the unreserved ones as %XX, as a page's encodeURIComponent does.
 std::string encoded(const std::string& s) {
