@@ -16,14 +16,17 @@ const types = { ".html": "text/html", ".js": "text/javascript", ".wasm": "applic
                 ".json": "application/manifest+json", ".webmanifest": "application/manifest+json",
                 ".png": "image/png" };
 
-// Every file served, with its gzipped size, as a server compressing them would send it.
+// Every file served, with its gzipped size, as a server compressing them would send it, and
+// how often it was asked for.
 const served = new Map();
+const asked = new Map();
 const server = http.createServer((request, response) => {
   const name = path.basename(new URL(request.url, "http://x").pathname) || "index.html";
   const file = path.join(pageDir, name);
   if (!fs.existsSync(file)) return response.writeHead(404).end();
   const body = fs.readFileSync(file);
   served.set(name, zlib.gzipSync(body, { level: 9 }).length);
+  asked.set(name, (asked.get(name) || 0) + 1);
   response.writeHead(200, { "Content-Type": types[path.extname(name)] || "application/octet-stream" });
   response.end(body);
 });
@@ -58,11 +61,13 @@ server.close();
 fs.rmSync(profile, { recursive: true, force: true });
 
 times.sort((a, b) => a - b);
-let total = 0;
+let total = 0, all = 0;
 for (const [name, bytes] of [...served].sort()) {
-  console.log(`transfer ${name} ${bytes} B gzipped`);
+  console.log(`transfer ${name} ${bytes} B gzipped, asked for ${asked.get(name)} times in ${runs} first visits`);
   total += bytes;
 }
 console.log(`transfer total ${total} B gzipped (${(total / 1024).toFixed(1)} KiB)`);
+for (const name of fs.readdirSync(pageDir)) all += zlib.gzipSync(fs.readFileSync(path.join(pageDir, name)), { level: 9 }).length;
+console.log(`all the page's files ${all} B gzipped (${(all / 1024).toFixed(1)} KiB)`);
 console.log(`first prompt median ${Math.round(times[times.length >> 1])} ms over ${runs} runs ` +
             `(${times.map(Math.round).join(", ")})`);
