@@ -23,6 +23,14 @@ void new_line() {
   uint8_t* end = s.row(text_rows() * 8);
   std::memmove(first, second, std::size_t(end - second));
   std::memset(last, 0, std::size_t(end - last));
+  // The console's record of its text moves with it.
+  uint8_t* cells = machine.console.cells;
+  const std::size_t columns = std::size_t(text_columns());
+  const std::size_t used = std::min(columns * std::size_t(text_rows()), kTextCells);
+  if (used >= columns) {
+    std::memmove(cells, cells + columns, used - columns);
+    std::memset(cells + used - columns, 0, columns);
+  }
   note_draw();
 }
 
@@ -45,6 +53,8 @@ void reset_text_cursor() { text_cursor() = {}; }
 
 void draw_cell(int column, int row, uint8_t byte) {
   const Surface s = machine.screen();
+  const std::size_t cell = std::size_t(row) * std::size_t(text_columns()) + std::size_t(column);
+  if (cell < kTextCells) machine.console.cells[cell] = byte;
   const Glyph& glyph = font8x8[byte];
   for (int y = 0; y < 8; ++y) {
     uint8_t* p = &s.at({column * 8, row * 8 + y});

@@ -58,7 +58,7 @@ TEST_F(InstalledProgram, HelpVersionAndABadArgument) {
 }
 
 TEST_F(InstalledProgram, TheExamplesRunUnderTheirInstalledNames) {
-  for (const char* name : {"land1-plot", "land1-widgets"}) {
+  for (const char* name : {"land1-plot", "land1-widgets", "land1-cube"}) {
     const auto r = run_command({(kPrefix / "bin" / name).string()}, temp.path().string(), "",
                                {"LAND1_VIDEO=headless", "LAND1_SCREENSHOT=" + shot});
     EXPECT_EQ(r.status, 0) << name << ": " << r.err;
@@ -135,6 +135,10 @@ TEST(Installation, HasTheLibrariesForOtherPrograms) {
     EXPECT_TRUE(fs::is_regular_file(kPrefix / file)) << file;
   EXPECT_FALSE(fs::exists(kPrefix / "include/land1/platform/test_access"))
       << "the tests' access stays private";
+  if (LAND1_REFERENCE) {
+    EXPECT_TRUE(fs::is_regular_file(kPrefix / "share/doc/land1/html/index.html"))
+        << "the reference, built with doxygen, is installed";
+  }
 }
 
 }  // namespace
