@@ -240,6 +240,7 @@ async function touchSession(browser, base, viewport, shotName) {
   const small = await page.$$eval("#keypad button", (all) => all.map((b) => b.getBoundingClientRect())
     .filter((r) => r.width < 44 || r.height < 44).length);
   if (small) fail(small + " on-screen keys are smaller than 44 CSS px");
+  await page.screenshot({ path: path.join(process.cwd(), shotName.replace(".png", "_prompt.png")) });
   const tapAll = async (keys) => {
     for (const k of keys) await page.tap(`#keypad [data-key="${k}"]`);
   };
@@ -466,6 +467,7 @@ cases.accessible = async (browser, base) => {
   };
   await page.waitForFunction((p) => document.getElementById("console").textContent.includes(p), { timeout: 5000 }, prompt)
     .catch(() => fail("the console's text never showed the prompt"));
+  await page.screenshot({ path: path.join(process.cwd(), "web_desktop_prompt.png") });
   const tree = await names();
   if (!tree.some((n) => n.name.includes(prompt) && n.role !== "image")) fail("no text of the prompt in the accessibility tree");
   const image = tree.find((n) => n.role === "image");
@@ -473,13 +475,16 @@ cases.accessible = async (browser, base) => {
     fail("the canvas's name at the prompt: " + JSON.stringify(image));
   const unnamed = tree.filter((n) => n.role === "button" && !n.name.trim());
   if (unnamed.length) fail(unnamed.length + " buttons without a name");
-  // The typed answer joins the text; the run changes the canvas's name.
+  if (await page.$eval("#about", (a) => a.hidden)) fail("no introduction at the first question");
+  // The typed answer joins the text; the run changes the canvas's name and folds the
+  // introduction.
   await page.focus("#screen");
   await page.keyboard.type("5 10 5 5");
   await page.keyboard.press("Enter");
   await page.waitForFunction(() => document.getElementById("screen").getAttribute("aria-label").includes("any key ends"),
                              { timeout: 5000 }).catch(async () => fail("during the run the canvas is named " +
                                JSON.stringify(await page.$eval("#screen", (c) => c.getAttribute("aria-label")))));
+  if (!(await page.$eval("#about", (a) => a.hidden))) fail("the introduction stays open during the run");
   const text = await page.$eval("#console", (c) => c.textContent);
   if (!text.includes("Numero di magneti (5): 5 10 5 5")) fail("the typed answer is not in the console's text: " + JSON.stringify(text));
   // Focus from the keyboard is drawn.
