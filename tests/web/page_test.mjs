@@ -522,8 +522,8 @@ cases.load_failure = async (browser, base, dir) => {
   }
 };
 
-// After one visit the page works with the network off; a new build's worker replaces the
-// cache of the old one.
+// The page can be installed; after one visit it works with the network off; a new build's
+// worker replaces the cache of the old one.
 cases.offline = async (browser, base, dir, server) => {
   const { page, errors } = await openPage(browser, base, "?speed=max&clock=1000");
   await page.waitForFunction(() => window.textShown(), { timeout: 10000, polling: "raf" });
@@ -533,6 +533,10 @@ cases.offline = async (browser, base, dir, server) => {
   });
   await page.waitForFunction(() => navigator.serviceWorker.controller !== null, { timeout: 10000 })
     .catch(() => fail("no service worker took the page"));
+  // Installable: the browser finds nothing missing in the manifest, its icons or the worker.
+  const cdp = await page.createCDPSession();
+  const { installabilityErrors } = await cdp.send("Page.getInstallabilityErrors");
+  if (installabilityErrors.length) fail("not installable: " + JSON.stringify(installabilityErrors));
   const first = await cacheNames();
   if (first.length !== 1 || !/^land1-[0-9a-f]{16}$/.test(first[0])) fail("caches after a visit: " + JSON.stringify(first));
 
