@@ -3,10 +3,31 @@
 // cache answers. A new build's worker takes over at once and drops the older builds' caches.
 "use strict";
 const version = "land1-@LAND1_PAGE_VERSION@";
-const files = ["index.html", "land1.js", "land1.wasm", "land1.webmanifest"];
+// Each file's SHA-256, as the build made it.
+const sums = @LAND1_PAGE_SUMS@;
+const files = Object.keys(sums);
+
+async function sumOf(response) {
+  const digest = await crypto.subtle.digest("SHA-256", await response.clone().arrayBuffer());
+  return Array.from(new Uint8Array(digest), (b) => b.toString(16).padStart(2, "0")).join("");
+}
+
+// A file of this build: the copy the page has just loaded when the browser still holds it,
+// else from the server.
+async function fetchFile(name) {
+  for (const mode of ["force-cache", "reload"]) {
+    const response = await fetch(name, { cache: mode });
+    if (response.ok && (await sumOf(response)) === sums[name]) return response;
+  }
+  throw new Error(name + " on the server is not of this build");
+}
 
 self.addEventListener("install", (event) => {
-  event.waitUntil(caches.open(version).then((cache) => cache.addAll(files)).then(() => self.skipWaiting()));
+  event.waitUntil((async () => {
+    const cache = await caches.open(version);
+    for (const name of files) await cache.put(name, await fetchFile(name));
+    await self.skipWaiting();
+  })());
 });
 
 self.addEventListener("activate", (event) => {
