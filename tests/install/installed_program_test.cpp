@@ -1,9 +1,11 @@
 // The installation as a user meets it: LAND1 started from an empty folder finds its palette in
 // the installed data folder; the files a desktop, man and other programs look for are there.
 
+#include <elf.h>
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -123,6 +125,42 @@ TEST(Installation, HasTheDesktopEntryAndIconsOfTheSizesTheirFoldersName) {
     ++icons;
   }
   EXPECT_GE(icons, 1);
+}
+
+// The section names of a 64-bit ELF file (empty when it is none).
+std::set<std::string> elf_sections(const fs::path& path) {
+  const std::string data = contents(path);
+  std::set<std::string> names;
+  Elf64_Ehdr header;
+  if (data.size() < sizeof header || data.compare(0, 4, ELFMAG) != 0) return names;
+  std::memcpy(&header, data.data(), sizeof header);
+  auto section = [&](std::size_t i) {
+    Elf64_Shdr s{};
+    const std::size_t at = header.e_shoff + i * sizeof s;
+    if (at + sizeof s <= data.size()) std::memcpy(&s, data.data() + at, sizeof s);
+    return s;
+  };
+  const Elf64_Shdr strings = section(header.e_shstrndx);
+  for (std::size_t i = 0; i < header.e_shnum; ++i) {
+    const std::size_t at = strings.sh_offset + section(i).sh_name;
+    if (at < data.size()) names.insert(data.c_str() + at);
+  }
+  return names;
+}
+
+// As the package does: no symbols or debugging information in the programs, none of the
+// latter in the libraries, without --strip. (A build with -DLAND1_INSTALL_STRIP=OFF keeps them.)
+TEST(Installation, ProgramsAndLibrariesAreStripped) {
+  if (!LAND1_INSTALL_STRIP) GTEST_SKIP() << "built with LAND1_INSTALL_STRIP=OFF";
+  for (const char* name : {"land1", "land1-plot", "land1-widgets", "land1-cube"}) {
+    const auto sections = elf_sections(kPrefix / "bin" / name);
+    ASSERT_TRUE(sections.count(".text")) << name << " is a program";
+    EXPECT_FALSE(sections.count(".symtab")) << name;
+    EXPECT_FALSE(sections.count(".debug_info")) << name;
+  }
+  const auto library = contents(kPrefix / LAND1_LIBDIR / "libland1_platform.a");
+  ASSERT_FALSE(library.empty());
+  EXPECT_EQ(library.find(".debug_info"), std::string::npos) << "the platform library";
 }
 
 TEST(Installation, HasTheLibrariesForOtherPrograms) {
