@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/console/answers.h"
 #include "platform/console/keyboard.h"
 #include "platform/console/line_editor.h"
 #include "platform/console/teletype.h"
@@ -87,6 +88,35 @@ TEST(Console, ReadIntUsesTheInputAndKeepsFailure) {
   EXPECT_EQ(a, 5);
   EXPECT_EQ(b, 3);
   EXPECT_EQ(c, 4);
+}
+
+TEST(Console, AnswersTypedOnTheScreenCountAsEchoThenTheInputEnds) {
+  platform::test_access::start_machine(0);
+  machine.console.answers = std::vector<int16_t>{5, -10};
+  const uint64_t before = machine.activity.draws;
+  std::string lines;
+  ASSERT_TRUE(type_next_answer(lines));
+  ASSERT_TRUE(type_next_answer(lines));
+  EXPECT_FALSE(type_next_answer(lines));
+  EXPECT_EQ(lines, "5\n-10\n");
+  EXPECT_TRUE(cell_shows(0, 0, '5'));
+  EXPECT_TRUE(cell_shows(2, 1, '0'));
+  EXPECT_EQ(machine.input_log.echo_draws, machine.activity.draws - before);
+  EXPECT_FALSE(machine.console.line_editing);
+}
+
+TEST(Console, AnswersAsStandardInputAllAtOnceAndTheReadsLogged) {
+  platform::test_access::start_machine(0);
+  machine.console.test_input.reset();
+  machine.console.answers = std::vector<int16_t>{7, 0x7fff};
+  int16_t a = 0, b = 0, c = 3;
+  EXPECT_TRUE(read_int(a));
+  EXPECT_TRUE(read_int(b));
+  EXPECT_FALSE(read_int(c)) << "the input ends after the answers";
+  EXPECT_EQ(c, 3);
+  EXPECT_EQ(machine.input_log.answers, (std::vector<int16_t>{7, 32767}));
+  EXPECT_TRUE(machine.input_log.read_attempted);
+  EXPECT_EQ(machine.input_log.echo_draws, 0u);
 }
 
 TEST(Keyboard, KeyScriptAndTheEscAtTheEnd) {

@@ -94,4 +94,12 @@ void Runtime::delay(unsigned ms) {
   sleep_serving(Clock::now() + std::chrono::milliseconds(ms));
 }
 
+void Runtime::answer_key_typed() {
+  start();
+  if (!speed_) return;
+  // A key every 120 ms at the default speed, slower or faster with it, at most one a second.
+  constexpr uint64_t kKeyAtDefault = 120 * 20000;  // milliseconds times pixels a second
+  delay(unsigned(std::min<uint64_t>(1000, kKeyAtDefault / speed_)));
+}
+
 }  // namespace platform

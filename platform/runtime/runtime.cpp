@@ -107,8 +107,9 @@ void Runtime::configure() {
   paced_at_ = Clock::now();
   frames_ = FrameSchedule(traits_.frame_interval);
   script_.reset();
-  if (traits_.scripted_keys) script_.emplace(settings_.keys);
+  if (traits_.scripted_keys || settings_.keys_given) script_.emplace(settings_.keys);
   if (settings_.clock) machine.clock = settings_.clock;
+  machine.console.answers = settings_.answers;
   captures_.set_scale(settings_.capture_scale);
   captures_.drop_recording();
   recorded_ = false;

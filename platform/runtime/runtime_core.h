@@ -47,14 +47,17 @@ class Runtime final : public Host, public InputSink {
     speaker_->set(hz);
   }
   void delay(unsigned ms) override;
+  void answer_key_typed() override;
   void check_signals() override;
 
   // InputSink; while paused nothing reaches the machine.
+  // With a key script the program's keys are the script's, except for integer input typed
+  // into the line editor.
   void key(uint8_t byte) override {
-    if (!paused_) push_key(byte);
+    if (takes_display_keys()) push_key(byte);
   }
   void extended_key(uint8_t scan_code) override {
-    if (!paused_) push_extended_key(scan_code);
+    if (takes_display_keys()) push_extended_key(scan_code);
   }
   void mouse_moved(Point pixel) override {
     if (!paused_) mouse_moved_to_pixel(pixel);
@@ -99,6 +102,7 @@ class Runtime final : public Host, public InputSink {
   void hold_while_paused();
   void update_title();
   void pace_in_chunks();
+  bool takes_display_keys() const { return !paused_ && (!script_ || machine.console.line_editing); }
   uint64_t paced_pixels() const { return machine.activity.draws - machine.activity.unpaced; }
 
   bool started_ = false, process_ready_ = false, shut_down_ = false;

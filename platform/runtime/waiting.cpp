@@ -50,12 +50,14 @@ void Runtime::keyboard_poll(uint64_t poll, bool idle) {
   } else {
     serve_display(Clock::now());
   }
-  if (!key_waiting() && idle) wait_for_input(5);  // waiting costs no CPU
+  // Waiting costs no CPU; a scripted key still to come is no reason to wait.
+  const bool key_to_come = script_ && script_->next_poll_event() != UINT64_MAX;
+  if (!key_waiting() && idle && !key_to_come) wait_for_input(5);
 }
 
 void Runtime::key_starved() {
   start();
-  if (script_)
+  if (script_ && !machine.console.line_editing)
     script_->on_starved();
   else
     wait_for_input(50);
