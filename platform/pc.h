@@ -13,7 +13,7 @@
 /// 8 x 8 pixels from 1.
 ///
 /// Names that are the C library's too. `rand`, `srand`, `time` and `exit` are declared by
-/// <cstdlib> and <ctime>, which nearly every C++ header pulls in; a second global declaration
+/// `<cstdlib>` and `<ctime>`, which nearly every C++ header pulls in; a second global declaration
 /// of the same name and parameters is an error, and a macro would rename `std::rand` and every
 /// member called `time` as well. So this header does not declare them globally: they stay
 /// `platform::rand`, `platform::srand`, `platform::time` and `platform::exit`. Call them so, or

@@ -173,6 +173,10 @@ TEST(Installation, HasTheLibrariesForOtherPrograms) {
     EXPECT_TRUE(fs::is_regular_file(kPrefix / file)) << file;
   EXPECT_FALSE(fs::exists(kPrefix / "include/land1/platform/test_access"))
       << "the tests' access stays private";
+  if (LAND1_REFERENCE) {
+    EXPECT_TRUE(fs::is_regular_file(kPrefix / "share/doc/land1/html/index.html"))
+        << "the reference, built with doxygen, is installed";
+  }
 }
 
 }  // namespace
