@@ -10,6 +10,7 @@
 #include <fstream>
 #include <iterator>
 #include <set>
+#include <vector>
 
 #include "tests/support/golden.h"
 #include "tests/support/run_program.h"
@@ -152,11 +153,18 @@ std::set<std::string> elf_sections(const fs::path& path) {
 // latter in the libraries, without --strip. (A build with -DLAND1_INSTALL_STRIP=OFF keeps them.)
 TEST(Installation, ProgramsAndLibrariesAreStripped) {
   if (!LAND1_INSTALL_STRIP) GTEST_SKIP() << "built with LAND1_INSTALL_STRIP=OFF";
-  for (const char* name : {"land1", "land1-plot", "land1-widgets", "land1-cube"}) {
-    const auto sections = elf_sections(kPrefix / "bin" / name);
-    ASSERT_TRUE(sections.count(".text")) << name << " is a program";
-    EXPECT_FALSE(sections.count(".symtab")) << name;
-    EXPECT_FALSE(sections.count(".debug_info")) << name;
+  std::vector<fs::path> programs;
+  for (const char* name : {"land1", "land1-plot", "land1-widgets", "land1-cube"})
+    programs.push_back(kPrefix / "bin" / name);
+  // The program's own modules (the window display), where this build has them.
+  if (fs::is_directory(kPrefix / LAND1_LIBDIR / "land1"))
+    for (const auto& module : fs::directory_iterator(kPrefix / LAND1_LIBDIR / "land1"))
+      programs.push_back(module.path());
+  for (const fs::path& program : programs) {
+    const auto sections = elf_sections(program);
+    ASSERT_TRUE(sections.count(".text")) << program << " is a program";
+    EXPECT_FALSE(sections.count(".symtab")) << program;
+    EXPECT_FALSE(sections.count(".debug_info")) << program;
   }
   const auto library = contents(kPrefix / LAND1_LIBDIR / "libland1_platform.a");
   ASSERT_FALSE(library.empty());
