@@ -23,6 +23,10 @@ bool GifEncoder::add_frame(const Rect&, const uint8_t*, const GifPalette&, uint1
   error = "this build writes no GIF files";
   return false;
 }
+bool GifEncoder::add_comment(std::string_view, std::string& error) {
+  error = "this build writes no GIF files";
+  return false;
+}
 bool GifEncoder::finish(std::string& error) {
   error = "this build writes no GIF files";
   return false;
@@ -109,6 +113,20 @@ bool GifEncoder::add_frame(const Rect& rect, const uint8_t* pixels, const GifPal
     if (EGifPutLine(gif_, row, rect.size.width) == GIF_ERROR)
       return error = reason(gif_->Error), false;
   }
+  return true;
+}
+
+bool GifEncoder::add_comment(std::string_view text, std::string& error) {
+  if (!gif_) return error = "no animation open", false;
+  if (EGifPutExtensionLeader(gif_, COMMENT_EXT_FUNC_CODE) == GIF_ERROR)
+    return error = reason(gif_->Error), false;
+  // Sub-blocks of at most 255 bytes.
+  for (std::size_t at = 0; at < text.size(); at += 255) {
+    const std::string_view part = text.substr(at, 255);
+    if (EGifPutExtensionBlock(gif_, int(part.size()), part.data()) == GIF_ERROR)
+      return error = reason(gif_->Error), false;
+  }
+  if (EGifPutExtensionTrailer(gif_) == GIF_ERROR) return error = reason(gif_->Error), false;
   return true;
 }
 

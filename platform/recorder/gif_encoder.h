@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/machine/geometry.h"
@@ -33,6 +34,9 @@ class GifEncoder {
   // the global one.
   bool add_frame(const Rect& rect, const uint8_t* pixels, const GifPalette& palette,
                  uint16_t delay_cs, std::string& error);
+
+  // A comment extension with `text` (ASCII), after the frames so far.
+  bool add_comment(std::string_view text, std::string& error);
 
   // Ends the file; the bytes() are then a whole GIF.
   bool finish(std::string& error);

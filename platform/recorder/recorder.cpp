@@ -50,6 +50,7 @@ bool Recorder::start(const FrameView& first, int capture_scale, std::string& err
   active_ = false;
   time_ = {};
   error_.clear();
+  comment_.clear();
   mode_ = first.size;
   scale_ = capture_scale;
   size_ = capture_size(mode_, scale_);
@@ -126,6 +127,7 @@ bool Recorder::finish(const FrameView& last, const std::string& path, std::strin
   // The end comes when it comes; only the frames' spacing is kept.
   if (last.size == mode_) take(last, frame_time());
   flush_pending(kFinalHold);
+  if (error_.empty() && !comment_.empty()) gif_.add_comment(comment_, error_);
   if (error_.empty()) gif_.finish(error_);
   if (!error_.empty()) {
     error = error_;

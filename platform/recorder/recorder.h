@@ -30,6 +30,9 @@ class Recorder {
   // when 20 ms of emulated time passed since the last one and the screen differs.
   void offer(const FrameView& frame, uint64_t draws);
 
+  // The text of a comment written after the last frame (empty: none).
+  void set_comment(std::string text) { comment_ = std::move(text); }
+
   // `last` as the final frame, then the whole file to `path` (temporary file and rename).
   // The recorder is idle afterwards, whatever the result.
   bool finish(const FrameView& last, const std::string& path, std::string& error);
@@ -63,6 +66,7 @@ class Recorder {
   GifPalette pending_palette_{};
   uint64_t pending_at_ = 0;
   std::string error_;  // the first failure; the recording then only runs out
+  std::string comment_;
 };
 
 }  // namespace platform
