@@ -129,6 +129,26 @@ TEST_F(RecorderTest, FramesAreTheChangedRectanglesOnTheEmulatedTime) {
   EXPECT_EQ(gif.frames.back().rgb, screen_rgb(platform::capture_picture()));
 }
 
+TEST_F(RecorderTest, ColoursChangedAndChangedBackGiveALocalTableThenTheGlobalOne) {
+  // The frame back on the first colours has no table of its own; the one before must not be
+  // lost (a sanitized build reports it).
+  std::string error;
+  ASSERT_TRUE(recorder.start(platform::machine.frame(), 0, error)) << error;
+  const uint8_t* first = platform::machine.frame().dac[5];
+  const uint8_t r = first[0], g = first[1], b = first[2];
+  platform::set_dac(5, 63, 0, 0);
+  ++draws;
+  offer_at(30);
+  platform::set_dac(5, r, g, b);
+  ++draws;
+  offer_at(60);
+  const auto gif = finish();
+  ASSERT_EQ(gif.frames.size(), 3u);
+  EXPECT_TRUE(gif.frames[1].local_palette);
+  EXPECT_FALSE(gif.frames[2].local_palette);
+  EXPECT_EQ(gif.frames[2].rgb, gif.frames[0].rgb);
+}
+
 TEST_F(RecorderTest, CaptureScaleGivesTheFourThirdsSizeAtSquarePixels) {
   std::string error;
   ASSERT_TRUE(recorder.start(platform::machine.frame(), 2, error)) << error;
@@ -202,6 +222,14 @@ TEST(Title, SaysTheProgramAndWhatThePcDoes) {
       {{false, false, false, 5, "a\x1b]0;x\x07.png"}, "LAND1 \u2014 5 px/s \u2014 a]0;x.png"},
   };
   for (const Case& c : cases) EXPECT_EQ(platform::title_text("LAND1", c.state), c.text);
+  // A program's name with C1 controls, raw or in UTF-8 (ST, CSI), cannot end the title early.
+  EXPECT_EQ(platform::title_text("x\x9c\x9b"
+                                 "2J\xc2\x9c\xc2\x9b\xc2\xa0\xe2\x80",
+                                 {}),
+            "x2J\u00a0 \u2014 full speed");
+  EXPECT_EQ(platform::without_controls("\xe0\x80\xaf\xed\xa0\x80\xf4\x90\x80\x80\xff\xc3\xa8"),
+            "\u00e8")
+      << "overlong forms, surrogates and bytes beyond U+10FFFF are no characters";
 }
 
 TEST(SpeedSteps, HalveToSlowestAndDoubleToFullSpeed) {
