@@ -100,7 +100,7 @@ TEST_F(RecorderTest, FramesAreTheChangedRectanglesOnTheEmulatedTime) {
   offer_at(45);
   ++draws;  // a draw that changed nothing on the screen: no frame
   offer_at(70);
-  platform::set_dac(5, 63, 0, 0);  // new colours repaint the whole screen
+  platform::set_dac(5, 63, 0, 0);  // a new colour: the pixel that shows it
   ++draws;
   offer_at(90);
   draw(300, 150, 5);
@@ -115,8 +115,8 @@ TEST_F(RecorderTest, FramesAreTheChangedRectanglesOnTheEmulatedTime) {
     int left, top, width, height, delay_cs;
     bool local;
   } expected[] = {
-      {0, 0, 320, 200, 2, false}, {10, 20, 1, 1, 2, false},    {12, 40, 19, 2, 5, false},
-      {0, 0, 320, 200, 2, true},  {300, 150, 1, 1, 300, true},
+      {0, 0, 320, 200, 2, false}, {10, 20, 1, 1, 2, false},     {12, 40, 19, 2, 5, false},
+      {10, 20, 1, 1, 2, false},   {300, 150, 1, 1, 300, false},
   };
   ASSERT_EQ(gif.frames.size(), std::size(expected));
   for (std::size_t i = 0; i < gif.frames.size(); ++i) {
@@ -181,7 +181,7 @@ TEST(Recording, RuntimeRecordsAPaletteChangeAndEndsWithTheScreenshot) {
   EXPECT_GE(sum - 300, 24);
   EXPECT_LE(sum - 300, 27);
   EXPECT_EQ(gif.frames[0].delay_cs, 2) << "the line, seen at 5 ms, shows from 20 ms";
-  EXPECT_GE(locals, 1);
+  EXPECT_EQ(locals, 0) << "the new colour joins the global table";
   platform::Picture shot;
   ASSERT_TRUE(platform::read_png(s.screenshot, shot, error)) << error;
   EXPECT_EQ(gif.frames.back().rgb, screen_rgb(shot));
