@@ -150,6 +150,11 @@ bool GifEncoder::add_frame(const GifImage& image, std::string& error) {
                               : color_map(image.local_table.data(), image.local_table.size() / 3);
   // giflib takes the code width from the frame's table; a frame that uses only the first
   // entries of the global table is coded narrower, as GIF allows.
+  // giflib drops the previous frame's table without freeing it when a frame has none.
+  if (!local && gif_->Image.ColorMap) {
+    GifFreeMapObject(gif_->Image.ColorMap);
+    gif_->Image.ColorMap = nullptr;
+  }
   const int global_bits = gif_->SColorMap->BitsPerPixel;
   if (!local) gif_->SColorMap->BitsPerPixel = image.code_bits;
   const int put =
