@@ -9,17 +9,20 @@
 
 namespace land1_bench {
 
-std::optional<double> seconds_to_first_output(const std::vector<std::string>& environment) {
+std::optional<double> seconds_to_first_output(const std::vector<std::string>& environment,
+                                              const char* program, const std::string& input) {
   const auto start = std::chrono::steady_clock::now();
   // Standard input a pipe left open: the program waits on it as on a user who types nothing.
   land1_test::Launch launch;
-  launch.argv = {LAND1_PROGRAM};
+  launch.argv = {program};
   launch.directory = LAND1_SOURCE_DIR;
   launch.environment = environment;
   launch.in = land1_test::Stream::pipe();
   launch.out = land1_test::Stream::pipe();
   land1_test::ChildProcess child(launch);
   if (!child.started()) return std::nullopt;
+  if (!input.empty() && ::write(child.input(), input.data(), input.size()) != ssize_t(input.size()))
+    return std::nullopt;
   char c;
   const bool got = ::read(child.output(), &c, 1) == 1;
   const auto first = std::chrono::steady_clock::now();

@@ -1,7 +1,8 @@
 #pragma once
-// Starts the built program from the repository root with `environment` and nothing on its
-// standard input, and measures how long it takes to write its first byte to standard
-// output. The program is then told to end (SIGTERM) and reaped.
+// Starts the built program (or `program`) from the repository root with `environment` and
+// `input` on its standard input (left open after it), and measures how long it takes to
+// write its first byte to standard output. The program is then told to end (SIGTERM) and
+// reaped.
 
 #include <optional>
 #include <string>
@@ -10,6 +11,8 @@
 namespace land1_bench {
 
 // Seconds to the first byte, or nothing when the program wrote none.
-std::optional<double> seconds_to_first_output(const std::vector<std::string>& environment);
+std::optional<double> seconds_to_first_output(const std::vector<std::string>& environment,
+                                              const char* program = LAND1_PROGRAM,
+                                              const std::string& input = "");
 
 }  // namespace land1_bench

@@ -7,6 +7,7 @@
 
 #include "bench/plain_magnet_loop.h"
 #include "landscape/land1.h"
+#include "landscape/lanes.h"
 #include "landscape/magnet_row.h"
 #include "platform/crt/crt.h"
 #include "platform/machine/machine.h"
@@ -87,32 +88,29 @@ void BM_BareLoopExactConversions(benchmark::State& state) {
 }
 BENCHMARK(BM_BareLoopExactConversions)->Unit(benchmark::kMicrosecond);
 
-// One row of the run's arithmetic alone, one sample at a time and in lanes: no plotting, no
-// polls.
-void row_bench(benchmark::State& state,
-               void (*row)(const land1::GridProjection&, const land1::Magnet&, int16_t,
-                           float (&)[45][45], land1::RowPlot&)) {
+// One row of the run's arithmetic alone, one sample at a time and in each width of lanes:
+// no plotting, no polls.
+void BM_MagnetRow(benchmark::State& state) {
+  const auto lanes = land1::Lanes(state.range(0));
+  if (lanes > land1::widest_lanes()) {
+    state.SkipWithError("this processor has no such lanes");
+    return;
+  }
+  state.SetLabel(land1::lanes_name(lanes));
+  const land1::RowFunction row = land1::row_in(lanes);
   const land1::GridProjection projection(prospettiva(0, 0, 319, 199));
   const land1::Magnet magnet{20, 30, 7, 10};
   land1::RowPlot plot;
-  for (auto& row_of_land : bare_land)
-    for (float& v : row_of_land) v = 0.0f;
+  static land1::HeightField heights;
+  heights.erase();
   for (auto _ : state) {
-    for (int16_t ky = 44; ky >= 0; --ky) row(projection, magnet, ky, bare_land, plot);
+    for (int16_t ky = 44; ky >= 0; --ky) row(projection, magnet, ky, heights, plot);
     benchmark::DoNotOptimize(plot);
   }
   state.counters["ns_per_sample"] =
       benchmark::Counter(double(state.iterations()) * 45 * 45,
                          benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
-void BM_MagnetRowScalar(benchmark::State& state) {
-  row_bench(state, [](const land1::GridProjection& g, const land1::Magnet& m, int16_t ky,
-                      float(&land)[45][45], land1::RowPlot& plot) {
-    land1::magnet_row_scalar(g.view, m, ky, land, plot);
-  });
-}
-void BM_MagnetRowLanes(benchmark::State& state) { row_bench(state, land1::magnet_row); }
-BENCHMARK(BM_MagnetRowScalar);
-BENCHMARK(BM_MagnetRowLanes);
+BENCHMARK(BM_MagnetRow)->DenseRange(0, 3);
 
 }  // namespace

@@ -1,5 +1,6 @@
 // Start-up to the first prompt, headless: from starting the process to the first byte of
-// the dialogue on standard output.
+// the dialogue on standard output; beside it the plain-loop program's whole life with no
+// magnets (its only output comes at its end), the least a process of this kind costs.
 
 #include <benchmark/benchmark.h>
 
@@ -18,5 +19,20 @@ void BM_StartupToFirstPrompt(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_StartupToFirstPrompt)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+
+void BM_PlainLoopProgramStartToEnd(benchmark::State& state) {
+  for (auto _ : state) {
+    const auto seconds = land1_bench::seconds_to_first_output({}, LAND1_PLAIN_PROGRAM, "0 0 0 0\n");
+    if (!seconds) {
+      state.SkipWithError("no output");
+      return;
+    }
+    state.SetIterationTime(*seconds);
+  }
+}
+BENCHMARK(BM_PlainLoopProgramStartToEnd)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20);
 
 }  // namespace

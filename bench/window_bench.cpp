@@ -14,11 +14,11 @@
 
 #include "bench/first_output.h"
 #include "landscape/land1.h"
-#include "platform/runtime/display.h"
-#include "platform/display/window/window_display.h"
+#include "platform/crt/crt.h"
+#include "platform/display/window/module_loader.h"
 #include "platform/graphics/graphics_library.h"
 #include "platform/machine/machine.h"
-#include "platform/crt/crt.h"
+#include "platform/runtime/display.h"
 #include "platform/runtime/runtime.h"
 #include "platform/test_access/test_access.h"
 
@@ -70,11 +70,11 @@ void BM_WindowFramesAtDefaultSpeed(benchmark::State& state) {
   uint64_t frames = 0;
   double seconds = 0;
   for (auto _ : state) {
-    const uint64_t before = platform::window::frames_presented();
+    const uint64_t before = platform::window_module::frames_presented();
     const auto start = std::chrono::steady_clock::now();
     run_magnets(3);  // some seconds, so that the first frame does not count much
     seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    frames += platform::window::frames_presented() - before;
+    frames += platform::window_module::frames_presented() - before;
   }
   state.counters["frames_per_second"] = double(frames) / seconds;
   platform::closegraph();

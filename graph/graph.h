@@ -1,5 +1,6 @@
 #pragma once
-// The graphics utility library.
+/// @file
+/// The graphics utility library.
 
 #include "graph/angles.h"
 #include "graph/beep.h"

@@ -25,7 +25,7 @@ using platform::srand;
 using platform::time;
 
 prospettiva p(0, 0, 319, 199);
-float land[45][45];
+HeightField land;
 int16_t num_m = 0;
 int16_t mg = 0;
 int16_t time_m = 0;

@@ -3,17 +3,18 @@
 
 #include <cstdint>
 
+#include "landscape/height_field.h"
 #include "pro/pro.h"
 
 namespace land1 {
 
-extern prospettiva p;       // every sample is drawn through it, over the whole screen
-extern float land[45][45];  // the height field, land[kx][ky]
-extern int16_t num_m;       // number of magnets
-extern int16_t mg;          // strength of every magnet
-extern int16_t time_m;      // activity time: sets the number of time steps of a magnet
-extern int16_t min_h;       // least level of a magnet above the zero level
-extern int16_t uscita;      // 1 ends the exit loop
+extern prospettiva p;     // every sample is drawn through it, over the whole screen
+extern HeightField land;  // the height field, land[kx][ky]
+extern int16_t num_m;     // number of magnets
+extern int16_t mg;        // strength of every magnet
+extern int16_t time_m;    // activity time: sets the number of time steps of a magnet
+extern int16_t min_h;     // least level of a magnet above the zero level
+extern int16_t uscita;    // 1 ends the exit loop
 
 // The program: start-up, dialogue, magnet run, exit loop.
 void main();

@@ -1,15 +1,15 @@
 #pragma once
 // One row of the magnet run: every sample of the row pulled by the magnet, and where and in
 // which colour each is plotted. The samples of a row are independent of each other and of
-// the screen, so the row is computed whole before any of it is drawn.
+// the screen, so the row is computed whole before any of it is drawn, in the widest lanes
+// the processor has.
 
 #include <cstdint>
 
+#include "landscape/height_field.h"
 #include "pro/prospettiva.h"
 
 namespace land1 {
-
-inline constexpr int kRow = 45;
 
 struct Magnet {
   int16_t x, y;      // the grid point it hovers over, 0-44 each
@@ -18,27 +18,30 @@ struct Magnet {
 };
 
 // What projecting a grid sample needs besides its height, worked out once for a projector
-// by pro()'s own formulas: only the screen's y depends on the height.
+// by pro()'s own formulas: only the screen's y depends on the height. Rows are padded as the
+// height field's are; the padding projects harmlessly and is never plotted.
 struct GridProjection {
   explicit GridProjection(const prospettiva& view);
 
   prospettiva view;
-  double top;                    // deltay - I.h
-  double dx[kRow];               // column kx: I.x - P.x
-  double slope[kRow][kRow];      // [ky][kx]: dx - result.x, before P.x is added
-  int32_t screen_x[kRow][kRow];  // [ky][kx]: the truncated screen x
+  double top;                                    // deltay - I.h
+  alignas(64) double dx[kLaneRow];               // column kx: I.x - P.x
+  alignas(64) double slope[kRow][kLaneRow];      // [ky][kx]: dx - result.x, before P.x is added
+  alignas(64) int32_t screen_x[kRow][kLaneRow];  // [ky][kx]: the truncated screen x
 };
 
 struct RowPlot {
-  uint16_t offset[kRow];  // each sample's byte in the direct pixel window
-  uint8_t color[kRow];
+  alignas(64) uint16_t offset[kLaneRow];  // each sample's byte in the direct pixel window
+  alignas(64) uint8_t color[kLaneRow];    // kx 0-44; the rest is padding
 };
 
-// Row ky of `land` (land[kx][ky] for every kx) under magnet m, by the program's formulas.
-void magnet_row_scalar(const prospettiva& view, const Magnet& m, int16_t ky,
-                       float (&land)[kRow][kRow], RowPlot& plot);
-// The same, every bit, two samples at a time in SSE2 lanes where the processor has them.
-void magnet_row(const GridProjection& grid, const Magnet& m, int16_t ky, float (&land)[kRow][kRow],
+// Row ky of `land` (land[kx][ky] for every kx) under magnet m, one sample after the other by
+// the program's formulas.
+void magnet_row_scalar(const prospettiva& view, const Magnet& m, int16_t ky, HeightField& land,
+                       RowPlot& plot);
+
+// The same, every bit, in the lanes chosen at start (see lanes.h).
+void magnet_row(const GridProjection& grid, const Magnet& m, int16_t ky, HeightField& land,
                 RowPlot& plot);
 
 }  // namespace land1

@@ -1,11 +1,18 @@
 #include <cstdio>
+#include <cstdlib>
+#include <string>
 
 #include "landscape/command_line.h"
 #include "landscape/land1.h"
+#include "landscape/lanes.h"
 
 int main(int argc, char** argv) {
   if (const int status = land1::handle_command_line(argc, argv, stdout, stderr); status >= 0)
     return status;
+  if (const std::string error = land1::choose_lanes(std::getenv("LAND1_LANES")); !error.empty()) {
+    std::fprintf(stderr, "land1: %s\n", error.c_str());
+    return 2;
+  }
   land1::main();
   return 0;
 }

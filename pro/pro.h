@@ -1,6 +1,7 @@
 #pragma once
-// The projection library: points and their rotations, segments, direct pixels, the
-// perspective projector, the plot window and the plane distance.
+/// @file
+/// The projection library: points and their rotations, segments, direct pixels, the
+/// perspective projector, the plot window and the plane distance.
 
 #include "pro/distance.h"
 #include "pro/pixel.h"

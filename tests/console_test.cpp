@@ -2,10 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
+#include "platform/console/answers.h"
 #include "platform/console/keyboard.h"
+#include "platform/console/line_editor.h"
+#include "platform/console/teletype.h"
+#include "platform/crt/crt.h"
 #include "platform/font/font8x8.h"
 #include "platform/machine/machine.h"
-#include "platform/crt/crt.h"
 #include "platform/test_access/test_access.h"
 
 namespace {
@@ -50,6 +56,28 @@ TEST(Console, ScrollsAtTheBottom) {
   EXPECT_EQ(wherey(), 25);
 }
 
+std::vector<int> heard;
+void listen(int byte) { heard.push_back(byte); }
+
+// What a page's text for screen readers is built from: the bytes given, the erased and the
+// moves, each once (a tab is one byte, not the blanks it draws).
+TEST(Console, TextListenerHearsTextEchoesErasuresAndMoves) {
+  platform::test_access::start_machine(0);
+  heard.clear();
+  set_text_listener(listen);
+  put_text("a\tb\n");
+  gotoxy(1, 15);
+  for (const uint8_t k : {uint8_t('7'), uint8_t('8'), uint8_t(8), uint8_t('9'), uint8_t(13)})
+    push_key(k);
+  std::string line;
+  EXPECT_TRUE(edit_line(line));
+  set_text_listener(nullptr);
+  put_text("z");
+  EXPECT_EQ(line, "79\n");
+  const std::vector<int> want{'a', '\t', 'b', '\n', kTextMoved, '7', '8', kTextErased, '9', '\n'};
+  EXPECT_EQ(heard, want);
+}
+
 TEST(Console, ReadIntUsesTheInputAndKeepsFailure) {
   platform::test_access::start_machine(0);
   platform::test_access::set_input("5 x 7\n");
@@ -60,6 +88,35 @@ TEST(Console, ReadIntUsesTheInputAndKeepsFailure) {
   EXPECT_EQ(a, 5);
   EXPECT_EQ(b, 3);
   EXPECT_EQ(c, 4);
+}
+
+TEST(Console, AnswersTypedOnTheScreenCountAsEchoThenTheInputEnds) {
+  platform::test_access::start_machine(0);
+  machine.console.answers = std::vector<int16_t>{5, -10};
+  const uint64_t before = machine.activity.draws;
+  std::string lines;
+  ASSERT_TRUE(type_next_answer(lines));
+  ASSERT_TRUE(type_next_answer(lines));
+  EXPECT_FALSE(type_next_answer(lines));
+  EXPECT_EQ(lines, "5\n-10\n");
+  EXPECT_TRUE(cell_shows(0, 0, '5'));
+  EXPECT_TRUE(cell_shows(2, 1, '0'));
+  EXPECT_EQ(machine.input_log.echo_draws, machine.activity.draws - before);
+  EXPECT_FALSE(machine.console.line_editing);
+}
+
+TEST(Console, AnswersAsStandardInputAllAtOnceAndTheReadsLogged) {
+  platform::test_access::start_machine(0);
+  machine.console.test_input.reset();
+  machine.console.answers = std::vector<int16_t>{7, 0x7fff};
+  int16_t a = 0, b = 0, c = 3;
+  EXPECT_TRUE(read_int(a));
+  EXPECT_TRUE(read_int(b));
+  EXPECT_FALSE(read_int(c)) << "the input ends after the answers";
+  EXPECT_EQ(c, 3);
+  EXPECT_EQ(machine.input_log.answers, (std::vector<int16_t>{7, 32767}));
+  EXPECT_TRUE(machine.input_log.read_attempted);
+  EXPECT_EQ(machine.input_log.echo_draws, 0u);
 }
 
 TEST(Keyboard, KeyScriptAndTheEscAtTheEnd) {

@@ -3,6 +3,7 @@
 #include "platform/crt/data_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -78,6 +79,24 @@ TEST_F(DataFile, AFolderOfTheNameIsPassedOverForTheNextFile) {
   fs::create_directory(first / "a.pal");
   put(second / "a.pal", "second");
   EXPECT_EQ(read("a.pal"), "second");
+}
+
+TEST_F(DataFile, AnythingButARegularFileCountsAsNotThere) {
+  // A folder, a pipe nobody writes to (which must not hang), a device.
+  fs::create_directory(here / "dir.pal");
+  ASSERT_EQ(::mkfifo((here / "fifo.pal").c_str(), 0600), 0);
+  fs::create_symlink("/dev/zero", here / "zero.pal");
+  for (const char* name : {"dir.pal", "fifo.pal", "zero.pal"}) {
+    errno = 0;
+    EXPECT_EQ(read(name), "(none)") << name;
+    EXPECT_EQ(errno, ENOENT) << name;
+    put(second / name, "second");
+    EXPECT_EQ(read(name), "second") << name << ": passed over for the next folder's";
+  }
+  for (const char* name : {".", "..", "/dev/zero", "/dev/null", "/tmp"}) {
+    EXPECT_EQ(read(name), "(none)") << name;
+    EXPECT_EQ(read(name, "rb"), "(none)") << name;
+  }
 }
 
 TEST_F(DataFile, WritingIsNeverRedirected) {

@@ -83,13 +83,13 @@ TEST(Land1, MagnetsLevelFollowsTheMinimumDistance) {
   // A positive strength lowers land and raises the points; a negative one the other way.
   run({3, 10, 2, 5});
   float lowest = 0;
-  for (auto& row : land)
-    for (float v : row) lowest = std::min(lowest, v);
+  for (int kx = 0; kx < 45; ++kx)
+    for (int ky = 0; ky < 45; ++ky) lowest = std::min(lowest, land[kx][ky]);
   EXPECT_LT(lowest, 0.0f);
   run({3, -10, 2, 5});
   float highest = 0;
-  for (auto& row : land)
-    for (float v : row) highest = std::max(highest, v);
+  for (int kx = 0; kx < 45; ++kx)
+    for (int ky = 0; ky < 45; ++ky) highest = std::max(highest, land[kx][ky]);
   EXPECT_GT(highest, 0.0f);
 }
 
@@ -104,8 +104,8 @@ TEST(Land1, ZeroDistanceDividesByZeroAndTheRunGoesOn) {
   // infinities and NaN spread through that sample; every conversion stays defined.
   EXPECT_EQ(run({2, 10, 1, 0}), 2u * 2 * 2025);
   bool odd = false;
-  for (auto& row : land)
-    for (float v : row) odd |= !std::isfinite(v);
+  for (int kx = 0; kx < 45; ++kx)
+    for (int ky = 0; ky < 45; ++ky) odd |= !std::isfinite(land[kx][ky]);
   EXPECT_TRUE(odd);
   EXPECT_EQ(run({1, 0, 0, 0}), 2025u) << "0 / 0 as well";
 }

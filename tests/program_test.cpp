@@ -49,6 +49,17 @@ TEST_F(Program, DefaultAnswersDrawTheGoldenLandscape) {
       shot, std::string(LAND1_SOURCE_DIR) + "/tests/golden/land1_5_10_5_5.png"));
 }
 
+TEST_F(Program, AnswersSettingDrawsTheGoldenLandscapeWithNoInput) {
+  for (const char* answers : {"LAND1_ANSWERS=5 10 5 5", "LAND1_ANSWERS=5,10,5,5"}) {
+    const auto r = run("", {"LAND1_CLOCK=1000", answers});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, kDialogue);
+    EXPECT_TRUE(land1_test::matches_golden(
+        shot, std::string(LAND1_SOURCE_DIR) + "/tests/golden/land1_5_10_5_5.png"))
+        << answers;
+  }
+}
+
 TEST_F(Program, KeyDuringTheRunEndsItWithStatus0AndAScreenshot) {
   const auto r = run("5 10 5 5\n", {"LAND1_CLOCK=1000", "LAND1_KEYS=3000:x"});
   EXPECT_EQ(r.status, 0);

@@ -61,6 +61,24 @@ TEST_F(Projection, ProjectsThePointsOfTheLandscape) {
       EXPECT_EQ(platform::truncate_to_int16(p.pro(at(x, y, 100)).y), 99);
 }
 
+// The conventions the reference gives: a central projection from the eye onto the picture
+// plane y = 0, the row counted down from the rectangle's bottom, t = eye.y / (eye.y + P.y).
+TEST(ProjectionConventions, ACentralProjectionOntoThePicturePlane) {
+  struct Eye {
+    int16_t x, y, h;
+  };
+  for (const Eye e : {Eye{160, 170, 100}, Eye{160, 250, 180}, Eye{40, 90, -20}}) {
+    prospettiva view(0, 0, 319, 187);
+    view.osservatore(e.x, e.y, e.h);
+    for (const punto& P : {at(0, 0, 0), at(320, 320, 0), at(200, 160, 85), at(-50, 1000, 400)}) {
+      const double t = e.y / (e.y + P.y);
+      const punto2D r = view.pro(P);
+      EXPECT_NEAR(r.x, e.x + (P.x - e.x) * t, 1e-9) << P.x << "," << P.y << "," << P.h;
+      EXPECT_NEAR(r.y, 187 - (e.h + (P.h - e.h) * t), 1e-9) << P.x << "," << P.y << "," << P.h;
+    }
+  }
+}
+
 TEST_F(Projection, PixelAddressWrapsIn16Bits) {
   struct Case {
     int16_t x, y;

@@ -62,6 +62,31 @@ TEST(Settings, KeyNamesInAnyCaseButOneCharacterKeepsItsCase) {
   ASSERT_EQ(r.settings.keys.size(), 7u);
   for (std::size_t i = 0; i < 7; ++i) EXPECT_EQ(r.settings.keys[i].key, expected[i]) << i;
   EXPECT_NE(parse({{"LAND1_KEYS", "1:Escape"}}).error, "");
+  const auto bytes = parse({{"LAND1_KEYS", "1:0x00,2:0x3b,3:0xff"}});
+  ASSERT_EQ(bytes.error, "");
+  ASSERT_EQ(bytes.settings.keys.size(), 3u);
+  EXPECT_EQ(bytes.settings.keys[1].key, 0x3b);
+  EXPECT_EQ(bytes.settings.keys[2].key, 0xff);
+  for (const char* bad : {"1:0x1", "1:0x1g", "1:0X1b", "1:0x1bb"})
+    EXPECT_NE(parse({{"LAND1_KEYS", bad}}).error, "") << bad;
+}
+
+TEST(Settings, AnswersAreWholeNumbersBySpacesOrCommas) {
+  const std::pair<const char*, std::vector<int16_t>> good[] = {
+      {"5 10 5 5", {5, 10, 5, 5}},
+      {"5,10,5,5", {5, 10, 5, 5}},
+      {" 5 ,, 10\t", {5, 10}},
+      {"-32768 +32767 007", {-32768, 32767, 7}},
+      {"", {}}};
+  for (const auto& [text, values] : good) {
+    const auto r = parse({{"LAND1_ANSWERS", text}});
+    ASSERT_EQ(r.error, "") << text;
+    EXPECT_EQ(r.settings.answers, values) << text;
+  }
+  EXPECT_FALSE(parse({}).settings.answers);
+  for (const char* text : {"32768", "-32769", "5x", "- 5", "0x10", "1.5", "+-1", "5;6"})
+    EXPECT_NE(parse({{"LAND1_ANSWERS", text}}).error.find("LAND1_ANSWERS"), std::string::npos)
+        << text;
 }
 
 TEST(Settings, UnusableValuesNameTheVariableOnOneLine) {

@@ -153,6 +153,14 @@ class Pane {
     keys({"Enter"});
   }
   std::string text() { return run({"tmux", "-S", socket_, "capture-pane", "-p", "-t", "land1"}); }
+  // Row `n` (from 0) of the pane as text; empty when the pane has no such row.
+  std::string row(int n) {
+    std::stringstream lines(text());
+    std::string line;
+    for (int i = 0; i <= n; ++i)
+      if (!std::getline(lines, line)) return "";
+    return line;
+  }
   std::string colored() {
     return run({"tmux", "-S", socket_, "capture-pane", "-p", "-e", "-N", "-t", "land1"});
   }
@@ -385,20 +393,34 @@ TEST_F(TerminalSession, SmallTerminalShowsTheDialogueInAStatusRow) {
   wait_for_dialogue(pane);
   pane.keys({"-l", "12"});
   // The bottom row, under the picture, holds the prompt and the answer as text.
-  auto last_row = [&] {
-    std::string t = pane.text();
-    while (!t.empty() && t.back() == '\n') t.pop_back();
-    return t.substr(t.rfind('\n') + 1);
-  };
-  ASSERT_TRUE(eventually([&] { return last_row().rfind("Numero di magneti (5): 12", 0) == 0; }))
+  ASSERT_TRUE(eventually([&] { return pane.row(23).rfind("Numero di magneti (5): 12", 0) == 0; }))
       << pane.text();
   pane.keys({"Enter"});
-  ASSERT_TRUE(eventually([&] { return last_row().rfind("Forza dei magneti (10):", 0) == 0; }))
+  ASSERT_TRUE(eventually([&] { return pane.row(23).rfind("Forza dei magneti (10):", 0) == 0; }))
       << pane.text();
   pane.keys({"C-c"});
   ASSERT_TRUE(eventually([&] { return pane.status() >= 0; })) << pane.text();
   EXPECT_EQ(pane.status(), 130);
   pane.expect_restored();
+}
+
+// After the run the console's line ("Tempo : ") is gone under the landscape, which fills
+// cells of that text row solid: the status row shows nothing, no picture read as text.
+TEST_F(TerminalSession, SmallTerminalsStatusRowIsEmptyAfterTheRun) {
+  Pane pane(dir, 80, 24, "truecolor");
+  ASSERT_TRUE(pane.started());
+  pane.type_line(program_line("LAND1_SPEED=max"));
+  wait_for_dialogue(pane);
+  answer(pane);
+  wait_for_landscape(pane, 24);
+  wait_until_still(pane);
+  std::string bottom = pane.row(23);
+  EXPECT_EQ(bottom.find("\xE2\x96"), std::string::npos) << "block characters: " << bottom;
+  while (!bottom.empty() && bottom.back() == ' ') bottom.pop_back();
+  EXPECT_EQ(bottom, "");
+  pane.keys({"-l", "q"});
+  ASSERT_TRUE(eventually([&] { return pane.status() >= 0; })) << pane.text();
+  EXPECT_EQ(pane.status(), 0);
 }
 
 #ifdef LAND1_PLOT

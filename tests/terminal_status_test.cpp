@@ -1,5 +1,5 @@
-// The terminal's status row: the console's current line read back off the screen, shown as
-// terminal text with the line editor's cursor, for pictures too small for their own text.
+// The terminal's status row: the console's current line, as far as the screen still shows it,
+// as terminal text with the line editor's cursor, for pictures too small for their own text.
 
 #include <gtest/gtest.h>
 
@@ -43,6 +43,25 @@ TEST(StatusRow, ReadsTheConsolesCurrentLineOffTheScreen) {
   // What the screen no longer shows is gone from the line as well.
   platform::clearviewport();
   EXPECT_EQ(text_row(platform::machine.frame(), platform::machine.text_cursor.row), "");
+}
+
+TEST(StatusRow, NeverReadsThePictureAsText) {
+  platform::test_access::start_machine(0);
+  platform::put_text("Tempo : ");
+  // A picture over part of the console's line: a solid cell, and graphics text on the grid
+  // that looks exactly like console text.
+  platform::setfillstyle(1, 2);
+  platform::bar(0, 0, 7, 7);
+  platform::setcolor(15);
+  platform::outtextxy(8 * 12, 0, "xyz");
+  platform::bar(8 * 20, 0, 8 * 22 - 1, 7);
+  EXPECT_EQ(text_row(platform::machine.frame(), 0), " empo :");
+  // Solid cells and glyphs where the console wrote nothing, on a row of its own.
+  platform::bar(0, 8, 319, 15);
+  EXPECT_EQ(text_row(platform::machine.frame(), 1), "");
+  // The console's own block glyph is text it wrote.
+  platform::put_text("\n\xDB");
+  EXPECT_EQ(text_row(platform::machine.frame(), 1), "\xDB");
 }
 
 TEST(StatusRow, OnlyForPicturesTooSmallForTheirText) {

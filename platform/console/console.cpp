@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/console/answers.h"
 #include "platform/console/integer_reader.h"
 #include "platform/console/line_editor.h"
 #include "platform/console/standard_output.h"
@@ -50,6 +51,10 @@ IntegerReader& reader() {
       st.test_input->clear();
       return true;
     };
+  } else if (has_answers() && (host().uses_standard_streams() || stdin_is_redirected())) {
+    refill = [](std::string& out) { return take_answers(out); };
+  } else if (has_answers()) {
+    refill = [](std::string& out) { return type_next_answer(out); };
   } else if (host().uses_standard_streams() || stdin_is_redirected()) {
     refill = [](std::string& out) { return read_stdin(out); };
   } else {
@@ -84,7 +89,11 @@ void flush_output() { flush_standard_output(); }
 bool read_int(int16_t& value) {
   host().start();
   flush_output();
-  return reader().read(value);
+  InputLog& log = machine.input_log;
+  log.read_attempted = true;
+  if (!reader().read(value)) return false;
+  log.answers.push_back(value);
+  return true;
 }
 
 }  // namespace platform

@@ -19,36 +19,49 @@ void erase_last_cell() {
   draw_cell(c.column, c.row, ' ');
 }
 
-// While it lives the line editor waits at the text cursor: displays show a blinking cursor.
-struct Editing {
-  Editing() { machine.console.line_editing = true; }
-  ~Editing() { machine.console.line_editing = false; }
-};
+// Runs `draw`, counting its draws as the echo's.
+template <class Draw>
+void as_echo(Draw draw) {
+  InputLog& log = machine.input_log;
+  const uint64_t before = machine.activity.draws;
+  log.echoing = true;
+  draw();
+  log.echo_draws += machine.activity.draws - before;
+  log.echoing = false;
+}
 
 }  // namespace
 
+LineEditing::LineEditing() { machine.console.line_editing = true; }
+LineEditing::~LineEditing() { machine.console.line_editing = false; }
+
+void echo(uint8_t byte) {
+  as_echo([&] { teletype(byte); });
+}
+
 bool edit_line(std::string& line) {
-  const Editing editing;
+  const LineEditing editing;
   std::string typed;
   for (;;) {
     const int k = getch();
     if (k == 0) {
       getch();  // a key with no character: its scan code is dropped
     } else if (k == 13 || k == 10) {
-      teletype('\n');
+      echo('\n');
       line += typed;
       line += '\n';
       return true;
     } else if (k == 8 || k == 127) {
       if (!typed.empty()) {
         typed.pop_back();
-        erase_last_cell();
+        as_echo(erase_last_cell);
+        tell_text_listener(kTextErased);
       }
     } else if ((k == 4 || k == 26) && typed.empty()) {
       return false;
     } else if (k >= 32) {
       typed += char(k);
-      teletype(uint8_t(k));
+      echo(uint8_t(k));
     }
   }
 }

@@ -1,7 +1,8 @@
 #pragma once
-// A run of pixel stores with a keyboard poll after each, as a program's loop of
-// `poke(offset, color); if (kbhit()) break;` does it, with the same counts at every moment
-// the platform looks at them, but with the counters kept in registers between those moments.
+/// @file
+/// A run of pixel stores with a keyboard poll after each, as a program's loop of
+/// `poke(offset, color); if (kbhit()) break;` does it, with the same counts at every moment
+/// the platform looks at them, but with the counters kept in registers between those moments.
 
 #include <algorithm>
 #include <cstdint>
@@ -11,8 +12,8 @@
 
 namespace platform {
 
-// Stores color[i] at offset[i] for i from 0, polling the keyboard after each store; returns
-// true as soon as a poll finds a key waiting (the pixels after that one are not stored).
+/// Stores color[i] at offset[i] for i from 0, polling the keyboard after each store; returns
+/// true as soon as a poll finds a key waiting (the pixels after that one are not stored).
 inline bool poke_and_poll(const uint16_t* offset, const uint8_t* color, int count) {
   Activity& a = machine.activity;
   int i = 0;

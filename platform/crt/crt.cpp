@@ -17,6 +17,11 @@ std::time_t time(std::time_t* t) {
   host().start();  // the settings may fix the clock
   const std::time_t now = machine.clock ? std::time_t(*machine.clock)
                                         : std::time(nullptr) - std::time_t(machine.clock_held);
+  InputLog& log = machine.input_log;
+  if (!log.clock)
+    log.clock = int64_t(now);
+  else if (*log.clock != int64_t(now))
+    log.clock_varied = true;
   if (t) *t = now;
   return now;
 }

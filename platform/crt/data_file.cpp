@@ -1,6 +1,8 @@
 #include "platform/crt/data_file.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
@@ -19,15 +21,27 @@ bool searchable(std::string_view name) {
   return !name.empty() && name != "." && name != ".." && name.find('/') == std::string_view::npos;
 }
 
-// A folder of the search path may hold a folder of that name; only a regular file counts.
-std::FILE* open_regular(const std::filesystem::path& path, const char* mode) {
-  std::FILE* f = std::fopen(path.c_str(), mode);
-  if (!f) return nullptr;
+// A data file is a regular file: a folder, a pipe or a device of the name (a folder of the
+// search path may hold a folder of that name) counts as not there, errno ENOENT. Opened
+// without waiting, so that a pipe nobody writes to cannot hang the program.
+std::FILE* open_regular(const char* path, const char* mode) {
+  // A device is not even opened (opening some does something); the check after opening
+  // is the one that counts.
   struct stat s;
-  if (fstat(fileno(f), &s) != 0 || !S_ISREG(s.st_mode)) {
-    std::fclose(f);
+  if (::stat(path, &s) == 0 && !S_ISREG(s.st_mode)) {
+    errno = ENOENT;
     return nullptr;
   }
+  const int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return nullptr;
+  if (::fstat(fd, &s) != 0 || !S_ISREG(s.st_mode)) {
+    ::close(fd);
+    errno = ENOENT;
+    return nullptr;
+  }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  std::FILE* f = ::fdopen(fd, mode);
+  if (!f) ::close(fd);
   return f;
 }
 
@@ -35,12 +49,13 @@ std::FILE* open_regular(const std::filesystem::path& path, const char* mode) {
 
 std::FILE* open_data_file(const char* name, const char* mode,
                           const std::vector<std::filesystem::path>& folders) {
-  std::FILE* f = std::fopen(name, mode);
+  if (!reads_only(mode)) return std::fopen(name, mode);
+  std::FILE* f = open_regular(name, mode);
   // Only a file that is not there is looked for elsewhere: one that is there but cannot be
   // read is an error of its own, not a reason to take another.
-  if (f || errno != ENOENT || !reads_only(mode) || !searchable(name)) return f;
+  if (f || errno != ENOENT || !searchable(name)) return f;
   for (const auto& folder : folders) {
-    if (std::FILE* found = open_regular(folder / name, mode)) return found;
+    if (std::FILE* found = open_regular((folder / name).c_str(), mode)) return found;
   }
   errno = ENOENT;
   return nullptr;

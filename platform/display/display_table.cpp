@@ -14,7 +14,7 @@
 #include "platform/display/terminal/terminal_display.h"
 #endif
 #ifdef LAND1_HAVE_WINDOW
-#include "platform/display/window/window_display.h"
+#include "platform/display/window/module_loader.h"
 #endif
 
 namespace platform {
@@ -35,7 +35,8 @@ const DisplayRow kDisplays[] = {
     {"web", web::unavailable, web::create, web::create_speaker, true},
 #else
 #ifdef LAND1_HAVE_WINDOW
-    {"window", window::unavailable, window::create, window::create_speaker, true},
+    {"window", window_module::unavailable, window_module::create, window_module::create_speaker,
+     true},
 #else
     {"window", no_window, no_display, silent, true},
 #endif

@@ -1,6 +1,7 @@
 #pragma once
-// Conversions out of double with the results the PC's floating-point unit gives, defined
-// for every input: NaN, infinities and values past any integer range included.
+/// @file
+/// Conversions out of double with the results the PC's floating-point unit gives, defined
+/// for every input: NaN, infinities and values past any integer range included.
 
 #include <cmath>
 #include <cstdint>
@@ -12,8 +13,8 @@
 
 namespace platform {
 
-// The conversions in portable C++: what every processor without SSE2 uses (the browser
-// build among them), and what the processor's own instructions are checked against.
+/// The conversions in portable C++: what every processor without SSE2 uses (the browser
+/// build among them), and what the processor's own instructions are checked against.
 namespace portable {
 
 inline int16_t truncate_to_int16(double v) {
@@ -37,8 +38,8 @@ inline float to_float32(double v) {
 
 }  // namespace portable
 
-// Truncates toward zero and keeps the low 16 bits. What has no 64-bit integer value (NaN,
-// infinities, |v| >= 2^63) gives the FPU's "integer indefinite", 0x8000.
+/// Truncates toward zero and keeps the low 16 bits. What has no 64-bit integer value (NaN,
+/// infinities, |v| >= 2^63) gives the FPU's "integer indefinite", 0x8000.
 inline int16_t truncate_to_int16(double v) {
 #if defined(__x86_64__) && defined(__SSE2__)
   // The processor's truncation answers everything out of range with INT64_MIN, which is
@@ -52,7 +53,7 @@ inline int16_t truncate_to_int16(double v) {
 #endif
 }
 
-// Rounds to the nearest float, past the float range to the infinities, as IEEE 754 does.
+/// Rounds to the nearest float, past the float range to the infinities, as IEEE 754 does.
 inline float to_float32(double v) {
 #if defined(__x86_64__) && defined(__SSE2__)
   return _mm_cvtss_f32(_mm_cvtsd_ss(_mm_setzero_ps(), _mm_set_sd(v)));

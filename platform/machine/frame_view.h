@@ -20,6 +20,9 @@ struct FrameView {
   Point text_cell;                    // the console's text cursor, in 8 x 8 text cells
   bool line_editing = false;          // the line editor waits for a key at text_cell
   bool text_cursor_on = false;        // its blinking cursor is in the shown half of a blink
+  // The byte the console last wrote into each 8 x 8 text cell of the mode, size.width / 8 to
+  // a row, 0 where it wrote none (the pixels may show something else by now); null: none.
+  const uint8_t* console_cells = nullptr;
 
   // Where the blinking text cursor is to be drawn now, if anywhere.
   std::optional<Point> text_cursor() const {

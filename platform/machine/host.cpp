@@ -19,6 +19,7 @@ class QuietHost final : public Host {
   bool uses_standard_streams() override { return true; }
   void speaker(unsigned) override {}
   void delay(unsigned) override {}
+  void answer_key_typed() override {}
   void check_signals() override {}
 };
 

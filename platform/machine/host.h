@@ -33,6 +33,9 @@ class Host {
   virtual void speaker(unsigned hz) = 0;
   // `ms` milliseconds pass while the display stays served.
   virtual void delay(unsigned ms) = 0;
+  // A key of an answer given beforehand was typed on the screen: the time a watcher needs
+  // to follow the typing passes (none at full speed).
+  virtual void answer_key_typed() = 0;
   // Ends the program now if a signal asked for it.
   virtual void check_signals() = 0;
 };

@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/machine/cpu_registers.h"
 #include "platform/machine/frame_view.h"
@@ -51,6 +52,9 @@ struct TextCursor {
   int column = 0, row = 0;  // from 0
 };
 
+// Text cells of the biggest mode (640 x 480 in 8 x 8 cells).
+inline constexpr std::size_t kTextCells = (640 / 8) * (480 / 8);
+
 struct ConsoleState {
   std::shared_ptr<IntegerReader> reader;   // made at the first integer read
   std::optional<bool> stdout_is_terminal;  // asked once
@@ -58,6 +62,32 @@ struct ConsoleState {
   std::string captured;
   std::optional<std::string> test_input;  // integer input instead of the real sources
   bool line_editing = false;              // the line editor waits for keys
+  // The integer input given beforehand (LAND1_ANSWERS), and how many of them were used.
+  std::optional<std::vector<int16_t>> answers;
+  std::size_t answers_used = 0;
+  // The byte the console last wrote into each text cell, row by row at the mode's columns, 0
+  // where it wrote none; the screen may have been cleared or drawn over since.
+  uint8_t cells[kTextCells] = {};
+};
+
+// A key byte the program saw, counted as waiting just before keyboard poll `poll`.
+struct SeenKey {
+  uint64_t poll;
+  uint8_t byte;
+};
+
+// What the program took from outside itself, for the run's recipe.
+struct InputLog {
+  std::vector<SeenKey> keys;
+  std::size_t queued_seen = 0;   // bytes at the key queue's front already in `keys`
+  std::optional<int64_t> clock;  // what time() returned first
+  bool clock_varied = false;     // time() returned another value later
+  bool read_attempted = false;
+  std::vector<int16_t> answers;  // the integers read
+  // Draws of typed input's echo: how input comes depends on the display, so a moment of the
+  // run counts the other draws only.
+  uint64_t echo_draws = 0;
+  bool echoing = false;
 };
 
 struct Machine {
@@ -74,6 +104,7 @@ struct Machine {
   std::optional<int64_t> clock;  // fixed seconds for time(); empty: the real clock
   int64_t clock_held = 0;        // seconds the PC stood paused: the real clock less these
   ConsoleState console;
+  InputLog input_log;
 
   // Video memory as plain bytes.
   uint8_t* video_bytes() { return reinterpret_cast<uint8_t*>(video_memory); }
@@ -90,6 +121,7 @@ struct Machine {
     f.mouse_in_use = mouse.in_use;
     f.text_cell = {text_cursor.column, text_cursor.row};
     f.line_editing = console.line_editing;
+    f.console_cells = console.cells;
     return f;
   }
 };

@@ -1,7 +1,8 @@
 #pragma once
-// The life of the process on the platform: settings read at first use, the display chosen
-// from the table, frames pushed to it, input taken from it, the signals, and the one exit
-// path that every way of ending goes through.
+/// @file
+/// The life of the process on the platform: settings read at first use, the display chosen
+/// from the table, frames pushed to it, input taken from it, the signals, and the one exit
+/// path that every way of ending goes through.
 
 #include <cstdint>
 
@@ -11,35 +12,35 @@
 
 namespace platform {
 
-// The settings; the first call reads them, and a value that cannot be used ends the
-// program here with one line on standard error and status 2.
+/// The settings; the first call reads them, and a value that cannot be used ends the
+/// program here with one line on standard error and status 2.
 const Settings& settings();
 
-// Where the settings are read from at the first use: the process environment unless a build
-// says otherwise before (the web page reads its address). Names are the variables' names.
+/// Where the settings are read from at the first use: the process environment unless a build
+/// says otherwise before (the web page reads its address). Names are the variables' names.
 void use_settings_source(Environment source);
 
-// Ends the program through the normal exit path: the screenshot is written, the display
-// closed, the terminal restored, standard output flushed.
+/// Ends the program through the normal exit path: the screenshot is written, the display
+/// closed, the terminal restored, standard output flushed.
 [[noreturn]] void exit(int status);
 
-// Ends the program now if a signal asked for it (SIGINT, SIGTERM: 128 + signal; SIGHUP: 0).
+/// Ends the program now if a signal asked for it (SIGINT, SIGTERM: 128 + signal; SIGHUP: 0).
 void check_signals();
 
-// Pacing of single-pixel writes (LAND1_SPEED); 0 is as fast as possible.
+/// Pacing of single-pixel writes (LAND1_SPEED); 0 is as fast as possible.
 uint64_t pixels_per_second();
 
-// Starts the runtime on the settings given instead of the environment's (for programs that
-// embed the platform, and tests): the display they name, as the table makes it; a runtime
-// already running is replaced, graphics off. The machine's fixed clock follows `settings`.
-// False, and nothing changed, when that display cannot be used here.
+/// Starts the runtime on the settings given instead of the environment's (for programs that
+/// embed the platform, and tests): the display they name, as the table makes it; a runtime
+/// already running is replaced, graphics off. The machine's fixed clock follows `settings`.
+/// False, and nothing changed, when that display cannot be used here.
 bool start_runtime(Settings settings);
 
-// What the exit path does, without ending the process: the screenshot written, the display
-// and the speaker closed.
+/// What the exit path does, without ending the process: the screenshot written, the display
+/// and the speaker closed.
 void stop_runtime();
 
-// The speaker output in use (null before start).
+/// The speaker output in use (null before start).
 SpeakerOutput* speaker_output();
 
 }  // namespace platform

@@ -36,6 +36,12 @@ std::optional<uint8_t> key_name(std::string_view k) {
   if (same_name(k, "enter")) return 13;
   if (same_name(k, "space")) return 32;
   if (same_name(k, "comma")) return ',';
+  // Any byte by its value: 0x1b, 0x00.
+  const auto hex = [](char c) {
+    return c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+  };
+  if (k.size() == 4 && k[0] == '0' && k[1] == 'x' && hex(k[2]) >= 0 && hex(k[3]) >= 0)
+    return uint8_t(hex(k[2]) * 16 + hex(k[3]));
   // One non-ASCII character, typed as UTF-8, stands for its code page 437 byte.
   char32_t cp = 0;
   std::size_t used = 0;
@@ -70,6 +76,26 @@ std::string bad(const char* name, const char* value, const char* accepts) {
 }
 
 }  // namespace
+
+std::optional<std::vector<int16_t>> parse_answers(std::string_view text) {
+  std::vector<int16_t> out;
+  std::size_t i = 0;
+  const auto separator = [&](std::size_t at) {
+    return at < text.size() && (text[at] == ' ' || text[at] == ',' || text[at] == '\t');
+  };
+  while (true) {
+    while (separator(i)) ++i;
+    if (i == text.size()) return out;
+    const bool negative = text[i] == '-';
+    if (text[i] == '-' || text[i] == '+') ++i;
+    std::size_t end = i;
+    while (end < text.size() && !separator(end)) ++end;
+    const auto n = whole_number(text.substr(i, end - i), negative ? 32768 : 32767);
+    if (!n) return std::nullopt;
+    out.push_back(int16_t(negative ? -int64_t(*n) : int64_t(*n)));
+    i = end;
+  }
+}
 
 std::string printable_value(std::string_view value, std::size_t limit) {
   std::string out;
@@ -145,6 +171,7 @@ ParsedSettings parse_settings(const Environment& getenv, const std::vector<std::
     s.clock = int64_t(*n);
   }
   if (const char* v = getenv("LAND1_KEYS")) {
+    s.keys_given = true;
     if (!parse_keys(v, s.keys))
       return r.error = bad("LAND1_KEYS", v,
                            "a key script N:K,N:K,... with N a poll number from 1 and K one "
@@ -175,6 +202,13 @@ ParsedSettings parse_settings(const Environment& getenv, const std::vector<std::
     if (!n || *n == 0)
       return r.error = bad("LAND1_CAPTURE_SCALE", v, "a whole number from 1 to 8"), r;
     s.capture_scale = int(*n);
+  }
+  if (const char* v = getenv("LAND1_ANSWERS")) {
+    s.answers = parse_answers(v);
+    if (!s.answers)
+      return r.error = bad("LAND1_ANSWERS", v,
+                           "whole numbers from -32768 to 32767 separated by spaces or commas"),
+             r;
   }
   return r;
 }

@@ -24,12 +24,15 @@ struct Settings {
   bool speed_given = false;
   std::optional<int64_t> clock;
   std::vector<ScriptedKey> keys;  // sorted by poll
+  bool keys_given = false;        // LAND1_KEYS set: the script is the keyboard on every display
   std::string screenshot;         // empty: none
   std::optional<int> scale;
   // The window shows each pixel square, at whole multiples (LAND1_ASPECT=square); else 4:3.
   bool square_pixels = false;
   std::string record;     // empty: no recording
   int capture_scale = 0;  // pictures at N times the 4:3 size; 0: one byte per pixel
+  // The integer input, given beforehand; empty: the user's or standard input's.
+  std::optional<std::vector<int16_t>> answers;
 };
 
 struct ParsedSettings {
@@ -46,6 +49,9 @@ ParsedSettings parse_settings(const Environment& getenv, const std::vector<std::
 // backslashes doubled, cut after `limit` characters with "..." added.
 inline constexpr std::size_t kShownValueLength = 60;
 std::string printable_value(std::string_view value, std::size_t limit = kShownValueLength);
+
+// LAND1_ANSWERS: whole numbers from -32768 to 32767, separated by spaces or commas (or both).
+std::optional<std::vector<int16_t>> parse_answers(std::string_view text);
 
 // "a, b or c".
 std::string spoken_list(const std::vector<std::string>& names);

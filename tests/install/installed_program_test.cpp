@@ -58,7 +58,7 @@ TEST_F(InstalledProgram, HelpVersionAndABadArgument) {
 }
 
 TEST_F(InstalledProgram, TheExamplesRunUnderTheirInstalledNames) {
-  for (const char* name : {"land1-plot", "land1-widgets"}) {
+  for (const char* name : {"land1-plot", "land1-widgets", "land1-cube"}) {
     const auto r = run_command({(kPrefix / "bin" / name).string()}, temp.path().string(), "",
                                {"LAND1_VIDEO=headless", "LAND1_SCREENSHOT=" + shot});
     EXPECT_EQ(r.status, 0) << name << ": " << r.err;
@@ -128,13 +128,17 @@ TEST(Installation, HasTheDesktopEntryAndIconsOfTheSizesTheirFoldersName) {
 TEST(Installation, HasTheLibrariesForOtherPrograms) {
   for (const char* file :
        {"include/land1/graph/graph.h", "include/land1/pro/pro.h", "include/land1/mouse/mouse.h",
-        "include/land1/platform/graphics/graphics_library.h",
+        "include/land1/platform/graphics/graphics_library.h", "include/land1/platform/pc.h",
         LAND1_LIBDIR "/cmake/LAND1/LAND1Config.cmake",
         LAND1_LIBDIR "/cmake/LAND1/LAND1ConfigVersion.cmake", LAND1_LIBDIR "/pkgconfig/land1.pc",
         "share/land1/m_graph.pal", "share/doc/land1/copyright"})
     EXPECT_TRUE(fs::is_regular_file(kPrefix / file)) << file;
   EXPECT_FALSE(fs::exists(kPrefix / "include/land1/platform/test_access"))
       << "the tests' access stays private";
+  if (LAND1_REFERENCE) {
+    EXPECT_TRUE(fs::is_regular_file(kPrefix / "share/doc/land1/html/index.html"))
+        << "the reference, built with doxygen, is installed";
+  }
 }
 
 }  // namespace

@@ -17,6 +17,7 @@ LAYERS = [
     ["runtime"],
     ["display/headless", "display/terminal", "display/window", "display/web"],
     ["display"],
+    [""],  # the platform's root: the one header programs include
     ["test_access"],
 ]
 LAYER_OF = {folder: i for i, layer in enumerate(LAYERS) for folder in layer}

@@ -2,7 +2,8 @@
 // canvas and compared with the native golden picture, and the page's ways of ending.
 //
 //   node tests/web/page_test.mjs PAGE_DIR CASE
-//   (CASE: session, key_ends_run, bad_query, hot_keys, interrupt)
+//   (CASE: session, key_ends_run, bad_query, hot_keys, interrupt, touch_portrait,
+//    touch_landscape, accessible, load_failure)
 //
 // PAGE_DIR holds index.html, land1.js and land1.wasm. Chromium is LAND1_CHROMIUM or the first
 // of chromium, chromium-browser on PATH. Exit status 77 means "skipped".
@@ -73,10 +74,18 @@ function readPalettePng(file) {
 }
 
 const types = { ".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm" };
+// Files served in place of the page's own: a name to its bytes, or to null for a 404.
+const overrides = new Map();
 function serve(dir) {
   const server = http.createServer((request, response) => {
     const name = path.basename(new URL(request.url, "http://x").pathname) || "index.html";
     const file = path.join(dir, name);
+    if (overrides.has(name)) {
+      const bytes = overrides.get(name);
+      if (bytes === null) response.writeHead(404, "Not Found").end();
+      else response.writeHead(200, { "Content-Type": types[path.extname(name)] }).end(bytes);
+      return;
+    }
     if (!fs.existsSync(file)) {
       response.writeHead(404).end();
       return;
@@ -158,8 +167,9 @@ async function waitForState(page, wanted, timeout = 10000) {
     .catch(async () => fail("page state " + JSON.stringify(await state(page)) + ", wanted " + wanted));
 }
 
-async function openPage(browser, base, query) {
+async function openPage(browser, base, query, viewport = null) {
   const page = await browser.newPage();
+  if (viewport) await page.setViewport(viewport);
   const errors = [];
   page.on("pageerror", (e) => errors.push(String(e)));
   await page.goto(base + "/" + query, { waitUntil: "load" });
@@ -183,6 +193,67 @@ async function chord(page, modifiers, key) {
 async function waitForTitle(page, part, what) {
   await page.waitForFunction((p) => document.title.includes(p), { timeout: 5000, polling: 20 }, part)
     .catch(async () => fail(what + ": the title is " + JSON.stringify(await page.title()) + ", wanted " + part));
+}
+
+// The golden picture of the answers 5 10 5 5 in the page, for window.matchesGolden().
+async function setGolden(page) {
+  const golden = readPalettePng(path.join(source, "tests/golden/land1_5_10_5_5.png"));
+  await page.evaluate((g) => {
+    window.golden = { width: g.width, height: g.height, rgb: Uint8Array.from(atob(g.rgb), (c) => c.charCodeAt(0)) };
+  }, { width: golden.width, height: golden.height, rgb: golden.rgb.toString("base64") });
+}
+
+async function waitForGolden(page, what, timeout = 60000) {
+  await page.waitForFunction(() => window.matchesGolden(), { timeout, polling: 50 })
+    .catch(() => fail(what + ": the canvas never showed the golden picture"));
+}
+
+const box = (page, selector) => page.$eval(selector, (e) => {
+  const r = e.getBoundingClientRect();
+  return { left: r.left, top: r.top, right: r.right, bottom: r.bottom, width: r.width, height: r.height };
+});
+const overlap = (a, b) => a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+
+// A phone held upright or wide: the on-screen keys beside the picture, never over it, each
+// big enough for a finger; taps give the golden picture; "Any key" during a run ends it.
+async function touchSession(browser, base, viewport, shotName) {
+  const phone = { ...viewport, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
+  const { page, errors } = await openPage(browser, base, "?clock=1000", phone);
+  await setGolden(page);
+  await page.waitForFunction(() => window.textShown(), { timeout: 10000, polling: "raf" });
+  if (!(await page.evaluate(() => matchMedia("(pointer: coarse)").matches))) fail("the emulation has no coarse pointer");
+  if (await page.$eval("#keypad", (k) => k.hidden)) fail("no keypad on a touch screen");
+  const screen = await box(page, "#screen"), keys = await box(page, "#keypad"), stage = await box(page, "#stage");
+  if (overlap(screen, keys)) fail("the keypad covers the picture: " + JSON.stringify({ screen, keys }));
+  if (screen.right > viewport.width + 0.5 || screen.bottom > viewport.height + 0.5) fail("the picture leaves the screen: " + JSON.stringify(screen));
+  const upright = viewport.height > viewport.width;
+  if (upright && !(keys.top >= screen.bottom - 0.5)) fail("upright, the keypad is not under the picture");
+  if (!upright && !(keys.left >= screen.right - 0.5)) fail("wide, the keypad is not beside the picture");
+  if (upright && Math.abs(screen.width - stage.width) > 1) fail(`upright, the picture is ${screen.width} px wide of ${stage.width}`);
+  const small = await page.$$eval("#keypad button", (all) => all.map((b) => b.getBoundingClientRect())
+    .filter((r) => r.width < 44 || r.height < 44).length);
+  if (small) fail(small + " on-screen keys are smaller than 44 CSS px");
+  const tapAll = async (keys) => {
+    for (const k of keys) await page.tap(`#keypad [data-key="${k}"]`);
+  };
+  await tapAll(["5", "Enter", "1", "0", "Enter", "5", "Enter", "5", "Enter"]);
+  await waitForGolden(page, "taps 5 10 5 5");
+  if ((await state(page)).state !== "running") fail("the program ended before q");
+  await page.screenshot({ path: path.join(process.cwd(), shotName) });
+  await tapAll(["q"]);
+  await waitForState(page, "ended");
+
+  await page.tap("#again");
+  await waitForState(page, "running");
+  await page.waitForFunction(() => window.textShown() && !window.matchesGolden(), { timeout: 10000 });
+  await tapAll(["5", "Enter", "1", "0", "Enter", "5", "Enter", "5", "Enter"]);
+  await new Promise((r) => setTimeout(r, 500));
+  if ((await state(page)).state !== "running") fail("the run ended by itself within 0.5 s");
+  await page.tap("#keypad .any");
+  await waitForState(page, "ended", 3000);
+  const end = await state(page);
+  if (end.status !== "0" || await page.evaluate(() => window.matchesGolden())) fail("Any key did not end the run: " + JSON.stringify(end));
+  if (errors.length) fail("page errors: " + errors.join("; "));
 }
 
 function figure(name, value) {
@@ -368,6 +439,77 @@ cases.interrupt = async (browser, base) => {
   }
 };
 
+cases.touch_portrait = (browser, base) => touchSession(browser, base, { width: 390, height: 844 }, "web_portrait.png");
+cases.touch_landscape = (browser, base) => touchSession(browser, base, { width: 844, height: 390 }, "web_landscape.png");
+
+// For a screen reader: the console's text while the program asks, a canvas with a name that
+// follows the program, a name on every button, a visible focus.
+cases.accessible = async (browser, base) => {
+  const { page, errors } = await openPage(browser, base, "?clock=1000");
+  await page.waitForFunction(() => window.textShown(), { timeout: 10000, polling: "raf" });
+  const prompt = "Numero di magneti (5):";
+  const names = async () => {
+    const all = [];
+    const walk = (n) => {
+      all.push({ role: n.role, name: n.name || "" });
+      for (const c of n.children || []) walk(c);
+    };
+    walk(await page.accessibility.snapshot({ interestingOnly: false }));
+    return all;
+  };
+  await page.waitForFunction((p) => document.getElementById("console").textContent.includes(p), { timeout: 5000 }, prompt)
+    .catch(() => fail("the console's text never showed the prompt"));
+  const tree = await names();
+  if (!tree.some((n) => n.name.includes(prompt) && n.role !== "image")) fail("no text of the prompt in the accessibility tree");
+  const image = tree.find((n) => n.role === "image");
+  if (!image || !image.name.startsWith("LAND1's screen") || !image.name.includes(prompt))
+    fail("the canvas's name at the prompt: " + JSON.stringify(image));
+  const unnamed = tree.filter((n) => n.role === "button" && !n.name.trim());
+  if (unnamed.length) fail(unnamed.length + " buttons without a name");
+  // The typed answer joins the text; the run changes the canvas's name.
+  await page.focus("#screen");
+  await page.keyboard.type("5 10 5 5");
+  await page.keyboard.press("Enter");
+  await page.waitForFunction(() => document.getElementById("screen").getAttribute("aria-label").includes("any key ends"),
+                             { timeout: 5000 }).catch(async () => fail("during the run the canvas is named " +
+                               JSON.stringify(await page.$eval("#screen", (c) => c.getAttribute("aria-label")))));
+  const text = await page.$eval("#console", (c) => c.textContent);
+  if (!text.includes("Numero di magneti (5): 5 10 5 5")) fail("the typed answer is not in the console's text: " + JSON.stringify(text));
+  // Focus from the keyboard is drawn.
+  await chord(page, ["Shift"], "Tab");
+  const ring = await page.evaluate(() => getComputedStyle(document.activeElement).outlineStyle);
+  if (ring === "none") fail("the focus is not visible on " + (await page.evaluate(() => document.activeElement.id || document.activeElement.tagName)));
+  if (errors.length) fail("page errors: " + errors.join("; "));
+};
+
+// A program that cannot be loaded: one line saying why, no lines of the loader's own, and a
+// reload that works once the file is whole again.
+cases.load_failure = async (browser, base, dir) => {
+  const wasm = fs.readFileSync(path.join(dir, "land1.wasm"));
+  const table = [
+    ["missing", null, /^LAND1 could not be loaded: land1\.wasm did not arrive \(the server answered 404/],
+    ["cut short", wasm.subarray(0, wasm.length >> 1), /^LAND1 could not be loaded: land1\.wasm is damaged/],
+    ["not a program", Buffer.from("<html>not found</html>"), /^LAND1 could not be loaded: land1\.wasm is damaged/],
+  ];
+  for (const [what, bytes, line] of table) {
+    overrides.set("land1.wasm", bytes);
+    const { page, errors } = await openPage(browser, base, "?clock=1000");
+    await waitForState(page, "failed");
+    const end = await state(page);
+    if (!line.test(end.message) || end.message.includes("\n")) fail(`${what}: the page says ${JSON.stringify(end.message)}`);
+    const shown = await page.evaluate(() => document.body.innerText);
+    if (/abort|emscripten|ASSERTIONS|RuntimeError/i.test(shown)) fail(`${what}: the loader's own words on the page: ${shown}`);
+    if (await page.$eval("#reload", (b) => b.hidden)) fail(`${what}: no reload offered`);
+    overrides.delete("land1.wasm");
+    await Promise.all([page.waitForNavigation({ waitUntil: "load" }), page.click("#reload")]);
+    await installCanvasReader(page);
+    await page.waitForFunction(() => window.textShown(), { timeout: 10000, polling: "raf" })
+      .catch(() => fail(`${what}: the reload did not bring the program`));
+    if (errors.length) fail(`${what}: page errors: ` + errors.join("; "));
+    await page.close();
+  }
+};
+
 if (!cases[testCase]) {
   console.error("unknown case " + testCase + "; cases: " + Object.keys(cases).join(", "));
   process.exit(2);
@@ -377,7 +519,7 @@ const base = "http://127.0.0.1:" + server.address().port;
 const { browser, cleanup } = await launch();
 let status = 0;
 try {
-  await cases[testCase](browser, base);
+  await cases[testCase](browser, base, pageDir);
   console.log("ok: " + testCase);
 } catch (error) {
   console.error("FAIL: " + (error instanceof Failure ? error.message : error.stack));

@@ -19,6 +19,7 @@
 #include "tests/support/run_program.h"
 #include "tests/support/temp_dir.h"
 #include "tests/window/process.h"
+#include "tests/window/window_manager.h"
 #include "tests/window/xvfb.h"
 
 // For a program built with the sanitizers: leaks of system libraries only.
@@ -492,6 +493,36 @@ TEST_F(WindowSession, HotKeysPauseTheRunChangeItsSpeedAndTakeWhatTheWindowShows)
   ASSERT_TRUE(land1_test::read_gif(temp.file("land1-0001.gif"), gif, error)) << error;
   ASSERT_FALSE(gif.frames.empty());
   EXPECT_EQ(gif.frames.back().delay_cs, 300);
+}
+
+}  // namespace
+
+namespace {
+
+// A desktop's window manager draws the title from _NET_WM_NAME, or WM_NAME without it: both
+// read as written, whatever the locale the program starts in (xprop decodes them in a UTF-8
+// locale of its own).
+TEST_F(WindowSession, TitleReadsAsWrittenUnderAWindowManagerInAnyLocale) {
+  using land1_test::WindowManager;
+  if (!WindowManager::installed(WindowManager::Kind::openbox))
+    GTEST_SKIP() << "openbox is not installed";
+  if (land1_test::shell_output("command -v xprop").empty()) GTEST_SKIP() << "no xprop";
+  WindowManager manager(xvfb->display(), WindowManager::Kind::openbox);
+  ASSERT_TRUE(manager.running()) << "openbox did not start";
+  const std::string written = "\"LAND1 \u2014 waiting for a key\"";
+  for (const std::string locale : {"", "LANG=C.UTF-8", "LC_ALL=C.UTF-8"}) {
+    SCOPED_TRACE(locale.empty() ? "no locale set" : locale);
+    program.reset();
+    start(locale.empty() ? std::vector<std::string>{} : std::vector<std::string>{locale});
+    ASSERT_TRUE(title_shows("waiting for a key")) << title();
+    const std::string xprop = "LC_ALL=C.UTF-8 xprop -id " + window + " ";
+    EXPECT_EQ(land1_test::shell_output(xprop + "_NET_WM_NAME"),
+              "_NET_WM_NAME(UTF8_STRING) = " + written);
+    EXPECT_EQ(land1_test::shell_output(xprop + "WM_NAME"), "WM_NAME(UTF8_STRING) = " + written);
+    // Managed: the window manager has put a frame around it.
+    EXPECT_NE(land1_test::shell_output(xprop + "_NET_FRAME_EXTENTS").find("CARDINAL"),
+              std::string::npos);
+  }
 }
 
 }  // namespace

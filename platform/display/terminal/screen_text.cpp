@@ -1,7 +1,6 @@
 #include "platform/display/terminal/screen_text.h"
 
 #include <cstdint>
-#include <unordered_map>
 
 #include "platform/console/cp437.h"
 #include "platform/font/font8x8.h"
@@ -9,40 +8,32 @@
 namespace platform::terminal {
 namespace {
 
-uint64_t bits_of(const Glyph& g) {
-  uint64_t v = 0;
-  for (uint8_t row : g) v = v << 8 | row;
-  return v;
-}
-
-// The byte for each glyph's bits; where glyphs look alike, the printable ASCII one wins.
-const std::unordered_map<uint64_t, uint8_t>& glyph_bytes() {
-  static const auto* map = [] {
-    auto* m = new std::unordered_map<uint64_t, uint8_t>;
-    for (int b = 32; b < 127; ++b) m->emplace(bits_of(font8x8[std::size_t(b)]), uint8_t(b));
-    for (int b = 128; b < 256; ++b) m->emplace(bits_of(font8x8[std::size_t(b)]), uint8_t(b));
-    return m;
-  }();
-  return *map;
+// Whether the 8 x 8 cell at `cell` (its top left pixel) shows `glyph`, lit on colour 0.
+bool shows(const uint8_t* cell, int width, const Glyph& glyph) {
+  for (int y = 0; y < 8; ++y) {
+    const uint8_t* p = cell + std::size_t(y) * std::size_t(width);
+    uint8_t line = 0;
+    for (int x = 0; x < 8; ++x) line = uint8_t(line << 1 | (p[x] != 0));
+    if (line != glyph[std::size_t(y)]) return false;
+  }
+  return true;
 }
 
 }  // namespace
 
 std::string text_row(const FrameView& frame, int row) {
   std::string bytes;
-  if (!frame.pixels || row < 0 || (row + 1) * 8 > frame.size.height) return bytes;
-  const auto& glyphs = glyph_bytes();
-  for (int column = 0; (column + 1) * 8 <= frame.size.width; ++column) {
-    uint64_t bits = 0;
-    for (int y = 0; y < 8; ++y) {
-      const uint8_t* p =
-          frame.pixels + std::size_t(row * 8 + y) * std::size_t(frame.size.width) + column * 8;
-      uint8_t line = 0;
-      for (int x = 0; x < 8; ++x) line = uint8_t(line << 1 | (p[x] != 0));
-      bits = bits << 8 | line;
-    }
-    const auto it = glyphs.find(bits);
-    bytes += it == glyphs.end() ? ' ' : char(it->second);
+  if (!frame.pixels || !frame.console_cells || row < 0 || (row + 1) * 8 > frame.size.height)
+    return bytes;
+  const int columns = frame.size.width / 8;
+  for (int column = 0; column < columns; ++column) {
+    const std::size_t index = std::size_t(row) * std::size_t(columns) + std::size_t(column);
+    const uint8_t b = frame.console_cells[index];
+    const uint8_t* cell =
+        frame.pixels + std::size_t(row * 8) * std::size_t(frame.size.width) + column * 8;
+    // Control characters' glyphs stay blanks: the row is written to a terminal.
+    const bool printable = b >= 32 && b != 127;
+    bytes += printable && shows(cell, frame.size.width, font8x8[b]) ? char(b) : ' ';
   }
   while (!bytes.empty() && bytes.back() == ' ') bytes.pop_back();
   return bytes;

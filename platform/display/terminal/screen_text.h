@@ -1,7 +1,8 @@
 #pragma once
-// The console's text read back off the screen: a row of 8 x 8 text cells whose pixels show
-// the console font's glyphs, as terminal text (UTF-8). What the screen shows is the truth:
-// a cleared or scrolled screen needs no bookkeeping of its own.
+// The console's text as the screen still shows it: of the bytes the console wrote into a row
+// of 8 x 8 text cells, those whose glyphs the cells' pixels still show, as terminal text
+// (UTF-8). A cleared or drawn-over cell needs no bookkeeping of its own, and no picture is
+// ever read as text.
 
 #include <string>
 
@@ -9,8 +10,9 @@
 
 namespace platform::terminal {
 
-// Text row `row` (from 0) of `frame`, without trailing blanks, as code page 437 bytes; a cell
-// that shows no glyph of the font (a picture, text off the cell grid) reads as a blank.
+// Text row `row` (from 0) of `frame`, without trailing blanks, as code page 437 bytes: what the
+// console wrote there, where the pixels still show it; any other cell (never written, cleared,
+// drawn over, a control character's glyph) reads as a blank.
 std::string text_row(const FrameView& frame, int row);
 
 // `cp437` code page 437 bytes as UTF-8.

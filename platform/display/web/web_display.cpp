@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/console/cp437.h"
+#include "platform/console/teletype.h"
 #include "platform/display/web/key_translation.h"
 #include "platform/display/web/url_query.h"
 #include "platform/screenshot/screenshot.h"
@@ -19,9 +21,14 @@ EM_JS(void, land1_web_query_copy, (char* out, int size),
       { stringToUTF8(Module.page.query, out, size); });
 EM_JS(void, land1_web_open, (int width, int height), { Module.page.open(width, height); });
 EM_JS(void, land1_web_close, (), { Module.page.close(); });
-EM_JS(void, land1_web_present, (const uint8_t* rgba, int width, int height, int cursor), {
-  Module.page.present(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height, cursor != 0);
-});
+// `editing`: the line editor waits for an answer.
+EM_JS(void, land1_web_present,
+      (const uint8_t* rgba, int width, int height, int cursor, int editing), {
+        Module.page.present(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height,
+                            cursor != 0, editing != 0);
+      });
+// The console's text as characters (a Unicode code point, or a negative kText... code).
+EM_JS(void, land1_web_text, (int character), { Module.page.text(character); });
 // 0 when the queue is empty, else the event's kind with its numbers in data[0..1] and the
 // key's name in `text`.
 EM_JS(int, land1_web_next_event, (int32_t * data, char* text, int size), {
@@ -78,7 +85,7 @@ class WebDisplay final : public Display {
     rgba_.resize(count);
     for (std::size_t i = 0; i < count; ++i) rgba_[i] = colors[frame.pixels[i]];
     land1_web_present(reinterpret_cast<const uint8_t*>(rgba_.data()), frame.size.width,
-                      frame.size.height, frame.cursor.has_value());
+                      frame.size.height, frame.cursor.has_value(), frame.line_editing);
   }
 
   void take_input(InputSink& sink, std::chrono::milliseconds wait) override {
@@ -122,11 +129,17 @@ class WebSpeaker final : public SpeakerOutput {
   void close() override { land1_web_tone(0); }
 };
 
+// The console's text goes to the page as characters too, for its text beside the picture.
+void tell_page(int byte) {
+  land1_web_text(byte < 0 ? byte : int(unicode_from_cp437(uint8_t(byte))));
+}
+
 }  // namespace
 
 std::string unavailable(bool) { return {}; }
 
 std::unique_ptr<Display> create(const Settings&, InputSink&) {
+  set_text_listener(tell_page);
   return std::make_unique<WebDisplay>();
 }
 

@@ -4,7 +4,9 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <thread>
@@ -34,6 +36,9 @@ struct XLibrary {
                          unsigned long*, unsigned long*, unsigned char**) = nullptr;
   int (*free)(void*) = nullptr;
   XIOErrorHandler (*set_io_error_handler)(XIOErrorHandler) = nullptr;
+  int (*change_property)(Display*, Window, Atom, Atom, int, int, const unsigned char*,
+                         int) = nullptr;
+  int (*flush)(Display*) = nullptr;
 };
 
 const XLibrary& x_library() {
@@ -49,8 +54,11 @@ const XLibrary& x_library() {
     const bool found[] = {load(l.intern_atom, "XInternAtom"),
                           load(l.selection_owner, "XGetSelectionOwner"),
                           load(l.root_window, "XDefaultRootWindow"),
-                          load(l.window_property, "XGetWindowProperty"), load(l.free, "XFree"),
-                          load(l.set_io_error_handler, "XSetIOErrorHandler")};
+                          load(l.window_property, "XGetWindowProperty"),
+                          load(l.free, "XFree"),
+                          load(l.set_io_error_handler, "XSetIOErrorHandler"),
+                          load(l.change_property, "XChangeProperty"),
+                          load(l.flush, "XFlush")};
     l.loaded = true;
     for (bool f : found) l.loaded = l.loaded && f;
     return l;
@@ -110,6 +118,32 @@ bool window_manager_present(SDL_Window* window) {
 #else
   (void)window;
   return true;
+#endif
+}
+
+void write_title(SDL_Window* window, const std::string& title) {
+#ifdef LAND1_HAVE_X11
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  const XLibrary& x = x_library();
+  if (!x.loaded || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
+  Display* display = info.info.x11.display;
+  const ::Window w = info.info.x11.window;
+  // SDL converts the title through the C library's locale, which the program leaves at "C"
+  // so that numbers read and print the same everywhere: it would type the bytes as Latin-1 and
+  // leave out the UTF-8 name. Both names say here that they hold UTF-8.
+  const Atom utf8 = x.intern_atom(display, "UTF8_STRING", False);
+  const auto* bytes = reinterpret_cast<const unsigned char*>(title.data());
+  // A title past any title bar's width is cut, between characters.
+  std::size_t length = std::min<std::size_t>(title.size(), 4096);
+  while (length < title.size() && length > 0 && (uint8_t(title[length]) & 0xC0) == 0x80) --length;
+  for (const char* name : {"_NET_WM_NAME", "WM_NAME"})
+    x.change_property(display, w, x.intern_atom(display, name, False), utf8, 8, PropModeReplace,
+                      bytes, int(length));
+  x.flush(display);
+#else
+  (void)window;
+  (void)title;
 #endif
 }
 

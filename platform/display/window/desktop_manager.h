@@ -1,9 +1,12 @@
 #pragma once
 // What the window learns from the desktop's X server itself: whether a window manager looks
 // after the window (without one nobody answers a request for full screen, so the window
-// does it itself), and the end of the connection when the server goes away.
+// does it itself), and the end of the connection when the server goes away; and the window's
+// title as UTF-8, which SDL gets right only in a UTF-8 locale.
 
 #include <SDL.h>
+
+#include <string>
 
 namespace platform::window {
 
@@ -17,5 +20,10 @@ bool connection_lost();
 
 // False only when the window is on an X server that no window manager runs on.
 bool window_manager_present(SDL_Window* window);
+
+// Gives the window on an X server the UTF-8 `title` as its _NET_WM_NAME and WM_NAME, both typed
+// UTF8_STRING, whatever the C library's locale; call after each SDL_SetWindowTitle (and after
+// creating the window), on the presenter's thread. Elsewhere nothing to do.
+void write_title(SDL_Window* window, const std::string& title);
 
 }  // namespace platform::window

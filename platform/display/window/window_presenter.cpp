@@ -75,6 +75,7 @@ struct Window {
                               picture.width * zoom, picture.height * zoom,
                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
     if (!window) return false;
+    write_title(window, options.title);
     SDL_SetWindowMinimumSize(window, std::max(1, picture.width / 2),
                              std::max(1, picture.height / 2));
     // Nearest neighbour: every screen pixel stays a sharp block at any size.
@@ -339,7 +340,10 @@ void WindowPresenter::run(WindowOptions options) {
         fresh = true;
       }
     }
-    if (retitle) SDL_SetWindowTitle(w.window, new_title.c_str());
+    if (retitle) {
+      SDL_SetWindowTitle(w.window, new_title.c_str());
+      write_title(w.window, new_title);
+    }
     if (fresh || redraw) {
       w.present(current);
       frames_.fetch_add(1, std::memory_order_relaxed);

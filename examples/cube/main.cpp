@@ -1,0 +1,45 @@
+// A cube turning in perspective above a floor, on the 320 x 200 screen: the arrows (or a, d,
+// w, s) and the mouse with its left button down turn it, + and - enlarge and shrink it (the eye
+// moves back or nearer), Esc or q ends.
+
+#include <cstdint>
+
+#include "examples/cube/scene.h"
+#include "examples/cube/view.h"
+#include "graph/graph.h"
+#include "mouse/mouse.h"
+#include "platform/pc.h"
+
+int main() {
+  grafica();
+  grafica_palette();
+  const bool mouse = mouseinit() == -1;
+  setcolor(24);
+  outtextxy(0, 192, "Frecce, mouse: ruota  +/-: zoom  q: fine");
+
+  View v;
+  draw_scene(v);
+  int16_t last_x = 0, last_y = 0;
+  if (mouse) coordmouse(last_x, last_y);
+  while (true) {
+    View next = v;
+    if (kbhit()) {
+      const int key = getch();
+      if (key == 27 || key == 'q') break;
+      next = after_key(v, key, key == 0 ? getch() : 0);
+    }
+    if (mouse) {
+      int16_t x, y, state, count;
+      coordmouse(x, y);
+      mouseottinfoppremuto(state, count, 0);  // state bit 0: the left button is down
+      if (state & 1) next = after_drag(next, x - last_x, y - last_y);
+      last_x = x, last_y = y;
+    }
+    if (!(next == v)) {
+      v = next;
+      draw_scene(v);
+    }
+  }
+  closegraph();
+  return 0;
+}

@@ -1,0 +1,84 @@
+#include "landscape/lanes.h"
+
+#include <string_view>
+
+#include "landscape/lane_rows.h"
+#include "platform/runtime/settings.h"
+
+namespace land1 {
+namespace {
+
+Lanes processor_lanes() {
+#if defined(LAND1_AVX512_ROWS) || defined(LAND1_AVX2_ROWS)
+  __builtin_cpu_init();
+#endif
+#ifdef LAND1_AVX512_ROWS
+  // The 512-bit row also uses AVX2's 256-bit integer instructions.
+  if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx2")) return Lanes::avx512;
+#endif
+#ifdef LAND1_AVX2_ROWS
+  if (__builtin_cpu_supports("avx2")) return Lanes::avx2;
+#endif
+#ifdef LAND1_SSE2_ROWS
+  return Lanes::sse2;  // every x86-64 has SSE2, every page's browser wasm SIMD
+#else
+  return Lanes::scalar;
+#endif
+}
+
+const Lanes widest = processor_lanes();
+Lanes chosen = widest;
+
+void scalar_row(const GridProjection& g, const Magnet& m, int16_t ky, HeightField& land,
+                RowPlot& plot) {
+  magnet_row_scalar(g.view, m, ky, land, plot);
+}
+
+constexpr const char* kNames[] = {"scalar", "sse2", "avx2", "avx512"};
+
+}  // namespace
+
+const char* lanes_name(Lanes lanes) { return kNames[int(lanes)]; }
+
+Lanes widest_lanes() { return widest; }
+
+RowFunction row_in(Lanes lanes) {
+  switch (lanes) {
+#ifdef LAND1_SSE2_ROWS
+    case Lanes::sse2:
+      return lane_rows::row_sse2;
+#endif
+#ifdef LAND1_AVX2_ROWS
+    case Lanes::avx2:
+      return lane_rows::row_avx2;
+#endif
+#ifdef LAND1_AVX512_ROWS
+    case Lanes::avx512:
+      return lane_rows::row_avx512;
+#endif
+    default:
+      return scalar_row;
+  }
+}
+
+std::string choose_lanes(const char* setting) {
+  if (!setting || !*setting) {
+    chosen = widest;
+    return "";
+  }
+  const std::string_view asked = setting;
+  for (int i = 0; i < int(std::size(kNames)); ++i) {
+    if (asked != kNames[i]) continue;
+    if (i > int(widest))
+      return std::string("LAND1_LANES=") + kNames[i] + ": not usable; this processor has " +
+             kNames[int(widest)] + " lanes at the widest";
+    chosen = Lanes(i);
+    return "";
+  }
+  return "LAND1_LANES=" + platform::printable_value(asked) +
+         ": not usable; LAND1_LANES accepts scalar, sse2, avx2 or avx512";
+}
+
+Lanes chosen_lanes() { return chosen; }
+
+}  // namespace land1

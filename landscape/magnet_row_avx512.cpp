@@ -1,0 +1,90 @@
+// The magnet row eight samples at a time in AVX-512 (its foundation, with AVX2 for the
+// 32-bit lanes). This file alone is compiled for it: it uses no inline function that other
+// files share, so none compiled here can stand in for theirs on a processor without it.
+
+// GCC 12's header leaves the unused destination of some conversions undefined on purpose and
+// then warns about it.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wuninitialized"
+#include <immintrin.h>
+#pragma GCC diagnostic pop
+
+#include "landscape/lane_rows.h"
+
+namespace land1::lane_rows {
+
+void row_avx512(const GridProjection& g, const Magnet& m, int16_t ky, HeightField& land,
+                RowPlot& plot) {
+  // Everything the loop reads, as locals and unaliased pointers, so that no store into the
+  // row makes the compiler load them again.
+  const __m512d level = _mm512_set1_pd(double(m.h));
+  const __m512d strength = _mm512_set1_pd(double(m.strength));
+  const __m512d ih = _mm512_set1_pd(g.view.I.h), top = _mm512_set1_pd(g.top);
+  const __m512d fifty = _mm512_set1_pd(50.0), thirty = _mm512_set1_pd(30.0);
+  const __m512d sign = _mm512_set1_pd(-0.0);
+  const __m256i indefinite = _mm256_set1_epi32(INT32_MIN), width = _mm256_set1_epi16(320);
+  // The low 16 bits, and the low byte, of each 32-bit lane side by side in each 128-bit half;
+  // then the halves' results next to each other.
+  const __m256i words = _mm256_setr_epi8(0, 1, 4, 5, 8, 9, 12, 13, -1, -1, -1, -1, -1, -1, -1, -1,
+                                         0, 1, 4, 5, 8, 9, 12, 13, -1, -1, -1, -1, -1, -1, -1, -1);
+  const __m256i bytes =
+      _mm256_setr_epi8(0, 4, 8, 12, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 0, 4, 8, 12, -1,
+                       -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1);
+  const __m256i join_words = _mm256_setr_epi32(0, 1, 4, 5, 2, 3, 6, 7);
+  const __m256i join_bytes = _mm256_setr_epi32(0, 4, 1, 2, 3, 5, 6, 7);
+  const int dy = ky - m.y;
+  const __m256i dy2 = _mm256_set1_epi32(dy * dy);
+  const __m256i eight = _mm256_set1_epi32(8);
+  __m256i gx = _mm256_sub_epi32(_mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7),
+                                _mm256_set1_epi32(m.x));  // kx - m.x
+  float* __restrict heights = land.row(ky);
+  const double* __restrict slope = g.slope[ky];
+  const double* __restrict dx = g.dx;
+  const int32_t* __restrict screen_x = g.screen_x[ky];
+  uint16_t* __restrict offsets = plot.offset;
+  uint8_t* __restrict colors = plot.color;
+  for (int kx = 0; kx < kLaneRow; kx += 8, gx = _mm256_add_epi32(gx, eight)) {
+    // (kx - m.x)^2 + dy^2 as 16-bit integers, then as doubles.
+    const __m256i sum = _mm256_add_epi32(_mm256_mullo_epi32(gx, gx), dy2);
+    const __m512d grid = _mm512_cvtepi32_pd(_mm256_srai_epi32(_mm256_slli_epi32(sum, 16), 16));
+    const __m512d old = _mm512_cvtps_pd(_mm256_load_ps(heights + kx));
+    const __m512d height = _mm512_sub_pd(old, level);
+    const __m512d divisor = _mm512_add_pd(_mm512_mul_pd(height, height), grid);
+    const __m512d valore = _mm512_div_pd(strength, divisor);
+    // Narrowing by the processor rounds to nearest and past the float range to infinity.
+    const __m256 fresh = _mm512_cvtpd_ps(_mm512_sub_pd(old, valore));
+    _mm256_store_ps(heights + kx, fresh);
+    const __m512d h =
+        _mm512_mul_pd(_mm512_castsi512_pd(_mm512_xor_si512(
+                          _mm512_castpd_si512(_mm512_cvtps_pd(fresh)), _mm512_castpd_si512(sign))),
+                      fifty);
+    const __m512d shade = _mm512_add_pd(h, thirty);
+    const __m512d sy = _mm512_add_pd(
+        top, _mm512_div_pd(_mm512_mul_pd(_mm512_sub_pd(ih, h), _mm512_load_pd(slope + kx)),
+                           _mm512_load_pd(dx + kx)));
+    // 32-bit truncations: where in range their low bits are those of the exact ones.
+    const __m256i color = _mm512_cvttpd_epi32(shade), y = _mm512_cvttpd_epi32(sy);
+    const __m256i x = _mm256_load_si256(reinterpret_cast<const __m256i*>(screen_x + kx));
+    const __m256i offset = _mm256_add_epi16(_mm256_mullo_epi16(y, width), x);
+    if (_mm256_movemask_epi8(_mm256_or_si256(_mm256_cmpeq_epi32(color, indefinite),
+                                             _mm256_cmpeq_epi32(y, indefinite))) == 0) [[likely]] {
+      // Each half's four words (or bytes) in its low dword or two, then the halves joined.
+      const __m256i w = _mm256_permutevar8x32_epi32(_mm256_shuffle_epi8(offset, words), join_words);
+      _mm_store_si128(reinterpret_cast<__m128i*>(offsets + kx), _mm256_castsi256_si128(w));
+      const __m256i b = _mm256_permutevar8x32_epi32(_mm256_shuffle_epi8(color, bytes), join_bytes);
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(colors + kx), _mm256_castsi256_si128(b));
+    } else {
+      // Out of the 32-bit range (or -2^31 itself): the exact conversions decide.
+      alignas(64) double ys[8], cs[8];
+      _mm512_store_pd(ys, sy);
+      _mm512_store_pd(cs, shade);
+      for (int i = 0; i < 8; ++i) {
+        const SamplePlot exact = exact_plot(screen_x[kx + i], ys[i], cs[i]);
+        offsets[kx + i] = exact.offset;
+        colors[kx + i] = exact.color;
+      }
+    }
+  }
+}
+
+}  // namespace land1::lane_rows

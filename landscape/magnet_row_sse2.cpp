@@ -1,0 +1,96 @@
+// The magnet row two samples at a time: SSE2 on x86-64, wasm SIMD in the page (through
+// emscripten's SSE2 header, with its one slow conversion replaced).
+
+#include <emmintrin.h>
+
+#include "landscape/lane_rows.h"
+#ifdef __EMSCRIPTEN__
+#include <wasm_simd128.h>
+#endif
+
+namespace land1::lane_rows {
+namespace {
+
+// Truncated toward zero to 32 bits, both lanes in the low half: what has no 32-bit value
+// (NaN, infinities, out of range) gives INT32_MIN, as the x86 instruction does.
+inline __m128i truncate32(__m128d v) {
+#ifdef __EMSCRIPTEN__
+  // The header's version converts lane by lane; wasm saturates instead, so the range is
+  // checked on the side and what is outside it (NaN fails both compares) marked as x86 marks it.
+  const v128_t d = v128_t(v);
+  const v128_t in_range = wasm_v128_and(wasm_f64x2_gt(d, wasm_f64x2_splat(-2147483649.0)),
+                                        wasm_f64x2_lt(d, wasm_f64x2_splat(2147483648.0)));
+  // The 64-bit masks narrowed to the two low 32-bit lanes; the high lanes stay 0.
+  const v128_t keep = wasm_i32x4_shuffle(in_range, wasm_i32x4_splat(-1), 0, 2, 4, 5);
+  return __m128i(
+      wasm_v128_bitselect(wasm_i32x4_trunc_sat_f64x2_zero(d), wasm_i32x4_splat(INT32_MIN), keep));
+#else
+  return _mm_cvttpd_epi32(v);
+#endif
+}
+
+}  // namespace
+
+void row_sse2(const GridProjection& g, const Magnet& m, int16_t ky, HeightField& land,
+              RowPlot& plot) {
+  // Everything the loop reads, as locals and unaliased pointers, so that no store into the
+  // row makes the compiler load them again.
+  const __m128d level = _mm_set1_pd(double(m.h)), strength = _mm_set1_pd(double(m.strength));
+  const __m128d ih = _mm_set1_pd(g.view.I.h), top = _mm_set1_pd(g.top);
+  const __m128d fifty = _mm_set1_pd(50.0), thirty = _mm_set1_pd(30.0);
+  const __m128d sign = _mm_set1_pd(-0.0);
+  const __m128i indefinite = _mm_set1_epi32(INT32_MIN), width = _mm_set1_epi16(320);
+  const int dy = ky - m.y;
+  const __m128i dy2 = _mm_set1_epi32(dy * dy);
+  const int mx = m.x;
+  float* __restrict heights = land.row(ky);
+  const double* __restrict slope = g.slope[ky];
+  const double* __restrict dx = g.dx;
+  const int32_t* __restrict screen_x = g.screen_x[ky];
+  uint16_t* __restrict offsets = plot.offset;
+  uint8_t* __restrict colors = plot.color;
+  for (int kx = 0; kx < kLaneRow; kx += 2) {
+    // (kx - m.x)^2 + dy^2 as 16-bit integers, then as doubles.
+    const int gx0 = (kx - mx) * (kx - mx), gx1 = (kx + 1 - mx) * (kx + 1 - mx);
+    const __m128i sum = _mm_add_epi32(_mm_setr_epi32(gx0, gx1, 0, 0), dy2);
+    const __m128d grid = _mm_cvtepi32_pd(_mm_srai_epi32(_mm_slli_epi32(sum, 16), 16));
+    const __m128d old =
+        _mm_cvtps_pd(_mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<__m128i*>(heights + kx))));
+    const __m128d height = _mm_sub_pd(old, level);
+    const __m128d divisor = _mm_add_pd(_mm_mul_pd(height, height), grid);
+    const __m128d valore = _mm_div_pd(strength, divisor);
+    // Narrowing by the processor rounds to nearest and past the float range to infinity.
+    const __m128 fresh = _mm_cvtpd_ps(_mm_sub_pd(old, valore));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(heights + kx), _mm_castps_si128(fresh));
+    const __m128d h = _mm_mul_pd(_mm_xor_pd(_mm_cvtps_pd(fresh), sign), fifty);
+    const __m128d shade = _mm_add_pd(h, thirty);
+    const __m128d sy = _mm_add_pd(
+        top,
+        _mm_div_pd(_mm_mul_pd(_mm_sub_pd(ih, h), _mm_load_pd(slope + kx)), _mm_load_pd(dx + kx)));
+    // 32-bit truncations: where in range their low bits are those of the exact ones.
+    const __m128i color = truncate32(shade), y = truncate32(sy);
+    const __m128i x = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(screen_x + kx));
+    const __m128i offset = _mm_add_epi16(_mm_mullo_epi16(y, width), x);
+    if (_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi32(color, indefinite),
+                                       _mm_cmpeq_epi32(y, indefinite))) == 0) [[likely]] {
+      // The low 16 bits of each 32-bit lane, side by side.
+      const auto both = uint32_t(_mm_cvtsi128_si32(_mm_shufflelo_epi16(offset, 0x08)));
+      __builtin_memcpy(offsets + kx, &both, sizeof both);
+      const auto shades = uint32_t(_mm_cvtsi128_si32(color));
+      colors[kx] = uint8_t(shades);
+      colors[kx + 1] = uint8_t(_mm_extract_epi16(color, 2));
+    } else {
+      // Out of the 32-bit range (or -2^31 itself): the exact conversions decide.
+      double ys[2], cs[2];
+      _mm_storeu_pd(ys, sy);
+      _mm_storeu_pd(cs, shade);
+      for (int i = 0; i < 2; ++i) {
+        const SamplePlot exact = exact_plot(screen_x[kx + i], ys[i], cs[i]);
+        offsets[kx + i] = exact.offset;
+        colors[kx + i] = exact.color;
+      }
+    }
+  }
+}
+
+}  // namespace land1::lane_rows

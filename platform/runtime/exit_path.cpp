@@ -1,0 +1,115 @@
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/console/standard_output.h"
+#include "platform/runtime/runtime.h"
+#include "platform/runtime/runtime_core.h"
+#include "platform/screenshot/capture_scale.h"
+
+// The exit path every way of ending goes through (a return from main, exit(), a signal, the
+// display closed): the screenshot written, the display and the speaker closed, the status
+// decided.
+
+namespace platform {
+namespace {
+
+std::atomic<int> pending_signal{0};
+
+// A path in a message is shown whole unless it is absurdly long.
+constexpr std::size_t kShownPathLength = 4096;
+
+void on_signal(int sig) {
+  pending_signal.store(sig);
+  // Both hot paths take their slow branch next time, where the signal is acted on.
+  machine.activity.service_at = 0;
+  machine.activity.poll_service_at = 0;
+}
+
+// Ends the process at once, after the exit path, when exit handlers would hang.
+void end_if_stranded(int status) {
+  if (!runtime().stranded()) return;
+  std::fflush(nullptr);
+  std::_Exit(status);
+}
+
+}  // namespace
+
+void install_signal_handlers() {
+  struct sigaction sa {};
+  sa.sa_handler = on_signal;
+  sigemptyset(&sa.sa_mask);
+  sa.sa_flags = 0;  // no SA_RESTART: a blocking read returns so the signal is seen
+  for (int s : {SIGINT, SIGTERM, SIGHUP}) sigaction(s, &sa, nullptr);
+  std::signal(SIGPIPE, SIG_IGN);
+}
+
+void shutdown_at_exit() {
+  runtime().begin_exit();
+  runtime().shutdown();
+  runtime().end_process();
+  // From a return out of main the status is not known here; such a program ends well.
+  end_if_stranded(0);
+}
+
+void Runtime::quit() { platform::exit(0); }
+
+void Runtime::interrupted() { platform::exit(128 + SIGINT); }
+
+void Runtime::shutdown() {
+  if (shut_down_) return;
+  shut_down_ = true;
+  flush_standard_output();
+  std::optional<Picture> picture = graphics_ ? std::optional(capture_picture()) : closed_picture_;
+  if (graphics_) captures_.stop_recording(machine.frame(), paced_pixels(), speed_);
+  if (display_) {
+    if (graphics_) display_->close();
+    display_->shutdown();
+  }
+  if (speaker_) speaker_->close();
+  if (picture && !settings_.screenshot.empty()) {
+    std::string error;
+    if (!write_png(settings_.screenshot, scaled_picture(*picture, settings_.capture_scale), error))
+      std::fprintf(stderr, "LAND1_SCREENSHOT: cannot write %s: %s\n",
+                   printable_value(settings_.screenshot, kShownPathLength).c_str(), error.c_str());
+  }
+  std::fflush(stderr);
+}
+
+void Runtime::end_process() {
+  // Signals are not acted on during the exit path itself (exit cannot be called again).
+  const int sig = pending_signal.exchange(0);
+  int status = exit_status_;
+  if (status == 0 && (sig == SIGINT || sig == SIGTERM))
+    status = 128 + sig;
+  else if (status == 0 && output_error() != 0 && output_error() != EPIPE)
+    status = 1;
+  // Only _Exit can change the status from an exit handler; stdio was flushed above.
+  if (status != exit_status_) std::_Exit(status);
+}
+
+void Runtime::check_signals() {
+  if (process_ending_) return;
+  const int sig = pending_signal.exchange(0);
+  if (sig == 0) return;
+  platform::exit(sig == SIGHUP ? 0 : 128 + sig);
+}
+
+void exit(int status) {
+  runtime().note_exit_status(status);
+  runtime().begin_exit();
+  // The display first, while everything it draws with is still there: the C library's exit
+  // runs other libraries' exit handlers (the desktop's graphics among them) before ours.
+  runtime().shutdown();
+  runtime().end_process();
+  end_if_stranded(status);
+  std::exit(status);
+}
+
+void check_signals() { runtime().check_signals(); }
+
+}  // namespace platform

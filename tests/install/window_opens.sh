@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# An installed program opens its window: started on a private X server, its window appears,
+# and the window's module was loaded from the installation's own library folder.
+#   tests/install/window_opens.sh PROGRAM MODULE     (status 77: xvfb-run or xdotool missing)
+set -euo pipefail
+if [ "${1:-}" != --on-the-server ]; then
+  for tool in xvfb-run xdotool; do
+    command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
+  done
+  exec xvfb-run -a "$0" --on-the-server "$@"
+fi
+program=$2 module=$(realpath "$3")
+folder=$(mktemp -d)
+trap 'kill "$pid" 2>/dev/null || true; rm -rf "$folder"' EXIT
+# From an empty folder, as from a desktop: the keyboard is the window's.
+(cd "$folder" && exec env LAND1_VIDEO=window "$program" </dev/null >"$folder/out" 2>"$folder/err") &
+pid=$!
+if [ -z "$(timeout 20 xdotool search --sync --onlyvisible --name '^LAND1( |$)' | head -n 1)" ]; then
+  echo "window_opens.sh: no window appeared; standard error:" >&2
+  cat "$folder/err" >&2
+  exit 1
+fi
+if ! grep -qF " $module" "/proc/$pid/maps"; then
+  echo "window_opens.sh: $module is not what the window runs on; mapped:" >&2
+  grep -o '/[^ ]*window[^ ]*' "/proc/$pid/maps" | sort -u >&2 || true
+  exit 1
+fi
+echo "window open, $module loaded"
