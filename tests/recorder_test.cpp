@@ -75,9 +75,14 @@ class RecorderTest : public ::testing::Test {
     recorder.time().add(ms * 1000 - recorder.time().microseconds());
     recorder.offer(platform::machine.frame(), draws);
   }
+  bool start(int scale, std::string& error) {
+    file = std::fopen(path.c_str(), "wb");
+    return file && recorder.start(file, platform::machine.frame(), scale, error);
+  }
   land1_test::GifAnimation finish() {
     std::string error;
-    EXPECT_TRUE(recorder.finish(platform::machine.frame(), path, error)) << error;
+    EXPECT_TRUE(recorder.finish(platform::machine.frame(), error)) << error;
+    std::fclose(file);
     land1_test::GifAnimation gif;
     EXPECT_TRUE(land1_test::read_gif(path, gif, error)) << error;
     return gif;
@@ -85,13 +90,14 @@ class RecorderTest : public ::testing::Test {
 
   land1_test::TempDir dir{"land1_rec_"};
   std::string path = dir.file("run.gif");
+  std::FILE* file = nullptr;
   Recorder recorder;
   uint64_t draws = 0;
 };
 
 TEST_F(RecorderTest, FramesAreTheChangedRectanglesOnTheEmulatedTime) {
   std::string error;
-  ASSERT_TRUE(recorder.start(platform::machine.frame(), 0, error)) << error;
+  ASSERT_TRUE(start(0, error)) << error;
   draw(10, 20, 5);
   offer_at(10);  // too soon after the first frame: no frame
   offer_at(25);
@@ -131,7 +137,7 @@ TEST_F(RecorderTest, FramesAreTheChangedRectanglesOnTheEmulatedTime) {
 
 TEST_F(RecorderTest, CaptureScaleGivesTheFourThirdsSizeAtSquarePixels) {
   std::string error;
-  ASSERT_TRUE(recorder.start(platform::machine.frame(), 2, error)) << error;
+  ASSERT_TRUE(start(2, error)) << error;
   draw(10, 20, 9);
   platform::set_dac(9, 10, 20, 30);
   offer_at(30);
@@ -149,6 +155,16 @@ TEST_F(RecorderTest, CaptureScaleGivesTheFourThirdsSizeAtSquarePixels) {
       ASSERT_EQ(big.pixels[std::size_t(y * 640 + x)], (x / 2 == 10 && y * 200 / 480 == 20) ? 9 : 0)
           << x << "," << y;
   EXPECT_EQ(platform::capture_size({640, 480}, 3), (platform::Size{1920, 1440}));
+  // Unset, a recording is 640 x 480 in either mode and a screenshot exact; a setting holds
+  // for both.
+  using platform::kDefaultCaptureScale;
+  EXPECT_EQ(platform::recording_scale(kDefaultCaptureScale, {320, 200}), 2);
+  EXPECT_EQ(platform::recording_scale(kDefaultCaptureScale, {640, 480}), 1);
+  EXPECT_EQ(platform::screenshot_scale(kDefaultCaptureScale), 0);
+  for (int setting : {0, 1, 3})
+    EXPECT_EQ(std::pair(platform::recording_scale(setting, {320, 200}),
+                        platform::screenshot_scale(setting)),
+              std::pair(setting, setting));
   EXPECT_EQ(platform::capture_size({320, 200}, 0), (platform::Size{320, 200}));
 }
 
@@ -184,7 +200,10 @@ TEST(Recording, RuntimeRecordsAPaletteChangeAndEndsWithTheScreenshot) {
   EXPECT_EQ(locals, 0) << "the new colour joins the global table";
   platform::Picture shot;
   ASSERT_TRUE(platform::read_png(s.screenshot, shot, error)) << error;
-  EXPECT_EQ(gif.frames.back().rgb, screen_rgb(shot));
+  // A recording is 4:3 by default, the screenshot exact.
+  EXPECT_EQ(gif.width, 640);
+  EXPECT_EQ(gif.height, 480);
+  EXPECT_EQ(gif.frames.back().rgb, screen_rgb(platform::scaled_picture(shot, 2)));
 }
 
 TEST(Title, SaysTheProgramAndWhatThePcDoes) {

@@ -14,6 +14,7 @@
 #include "landscape/land1.h"
 #include "platform/machine/machine.h"
 #include "platform/runtime/runtime.h"
+#include "platform/screenshot/capture_scale.h"
 #include "platform/screenshot/screenshot.h"
 #include "platform/test_access/test_access.h"
 #include "tests/support/child_process.h"
@@ -67,7 +68,7 @@ TEST(RecordedRun, DefaultAnswersGiveFramesOnThePixelsTimeAndEndOnTheScreenshot) 
   ASSERT_TRUE(platform::read_png(std::string(LAND1_SOURCE_DIR) + "/tests/golden/land1_5_10_5_5.png",
                                  golden, error));
   EXPECT_EQ(shot.pixels, golden.pixels);
-  EXPECT_EQ(gif.frames.back().rgb, screen_rgb(shot));
+  EXPECT_EQ(gif.frames.back().rgb, screen_rgb(platform::scaled_picture(shot, 2)));
 }
 
 TEST(RecordedRun, KeyDuringTheRunEndsTheRecordingOnTheScreenshot) {
@@ -87,7 +88,7 @@ TEST(RecordedRun, KeyDuringTheRunEndsTheRecordingOnTheScreenshot) {
   ASSERT_TRUE(land1_test::read_gif(dir.file("early.gif"), early, error)) << error;
   ASSERT_TRUE(land1_test::read_gif(dir.file("full.gif"), full, error)) << error;
   ASSERT_TRUE(platform::read_png(dir.file("early.png"), shot, error)) << error;
-  EXPECT_EQ(early.frames.back().rgb, screen_rgb(shot));
+  EXPECT_EQ(early.frames.back().rgb, screen_rgb(platform::scaled_picture(shot, 2)));
   EXPECT_LT(early.frames.size(), full.frames.size());
   EXPECT_LT(delay_sum(early), delay_sum(full));
   // The early animation is the start of the full one.
@@ -123,7 +124,7 @@ TEST(RecordedRun, SigtermEndsTheRecordingOnTheScreenshot) {
   ASSERT_TRUE(land1_test::read_gif(dir.file("run.gif"), gif, error)) << error;
   ASSERT_TRUE(platform::read_png(dir.file("shot.png"), shot, error)) << error;
   EXPECT_GT(gif.frames.size(), 3u);
-  EXPECT_EQ(gif.frames.back().rgb, screen_rgb(shot));
+  EXPECT_EQ(gif.frames.back().rgb, screen_rgb(platform::scaled_picture(shot, 2)));
   EXPECT_EQ(gif.frames.back().delay_cs, 300);
 }
 
@@ -164,7 +165,8 @@ TEST_P(RecordedRunOptimised, GifsicleCopyShowsTheSamePictures) {
   const std::string run = dir.file("run.gif"), optimised = dir.file("o3.gif");
   const auto r = land1_test::run_program(
       LAND1_PROGRAM, LAND1_SOURCE_DIR, std::to_string(GetParam()) + " 10 5 5\n",
-      {"LAND1_VIDEO=headless", "LAND1_CLOCK=7", "LAND1_RECORD=" + run}, 120);
+      {"LAND1_VIDEO=headless", "LAND1_CLOCK=7", "LAND1_CAPTURE_SCALE=exact", "LAND1_RECORD=" + run},
+      120);
   ASSERT_EQ(r.status, 0) << r.err;
   const auto o =
       land1_test::run_command({gifsicle, "-O3", run, "-o", optimised}, dir.path(), "", {}, 300);

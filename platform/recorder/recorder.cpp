@@ -1,11 +1,8 @@
 #include "platform/recorder/recorder.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 
 #include "platform/screenshot/capture_scale.h"
-#include "platform/screenshot/replace_file.h"
 #include "platform/screenshot/screenshot.h"
 
 namespace platform {
@@ -24,47 +21,24 @@ GifPalette palette_of(const FrameView& frame) {
   return out;
 }
 
-// Copies `from` (read from its start) to the end of `to`.
-bool copy_file(std::FILE* from, std::FILE* to, std::string& error) {
-  if (std::fflush(from) != 0 || std::fseek(from, 0, SEEK_SET) != 0)
-    return error = std::strerror(errno ? errno : EIO), false;
-  char buffer[65536];
-  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, from)) > 0;)
-    if (std::fwrite(buffer, 1, n, to) != n)
-      return error = std::strerror(errno ? errno : EIO), false;
-  if (std::ferror(from)) return error = std::strerror(errno ? errno : EIO), false;
-  return true;
-}
-
 }  // namespace
-
-Recorder::~Recorder() { cancel(); }
-
-void Recorder::close_file() {
-  if (file_) std::fclose(file_);
-  file_ = nullptr;
-}
 
 void Recorder::cancel() {
   active_ = false;
   gif_.abandon();
-  close_file();
 }
 
-bool Recorder::start(const FrameView& first, int capture_scale, std::string& error) {
+bool Recorder::start(std::FILE* out, const FrameView& first, int capture_scale,
+                     std::string& error) {
   cancel();
   time_ = {};
   error_.clear();
+  comment_.clear();
   mode_ = first.size;
   const Size size = capture_size(mode_, capture_scale);
-  // An unnamed file: what a killed run leaves vanishes with it.
-  file_ = std::tmpfile();
-  if (!file_) return error = std::strerror(errno), false;
   const GifPalette registers = palette_of(first);
-  if (!gif_.open(file_, size, capture_scale > 0 ? 0 : gif_aspect_byte(mode_), registers, error)) {
-    close_file();
+  if (!gif_.open(out, size, capture_scale > 0 ? 0 : gif_aspect_byte(mode_), registers, error))
     return false;
-  }
   // A table written once and for all must be the one the screen starts with.
   if (gif_.seekable())
     global_.start_empty();
@@ -116,20 +90,17 @@ void Recorder::flush_pending(uint16_t delay_cs) {
   gif_.add_frame(pending_, error_);
 }
 
-bool Recorder::finish(const FrameView& last, const std::string& path, std::string& error) {
+bool Recorder::finish(const FrameView& last, std::string& error) {
   if (!active_) return error = "not recording", false;
   active_ = false;
   // The end comes when it comes; only the frames' spacing is kept.
   if (last.size == mode_) take(last, frame_time());
   flush_pending(kFinalHold);
+  if (error_.empty() && !comment_.empty()) gif_.add_comment(comment_, error_);
   if (error_.empty()) gif_.finish(global_.table(), error_);
-  const bool ok =
-      error_.empty() &&
-      replace_file(
-          path, [&](std::FILE* to, std::string& why) { return copy_file(file_, to, why); }, error_);
-  close_file();
-  if (!ok) error = error_;
-  return ok;
+  gif_.abandon();
+  if (!error_.empty()) return error = error_, false;
+  return true;
 }
 
 }  // namespace platform

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <utility>
 
 #include "platform/machine/frame_view.h"
 #include "platform/recorder/emulated_time.h"
@@ -22,28 +23,28 @@ class Recorder {
   static constexpr uint64_t kFrameSpacing = 20000;  // microseconds: 2/100 s
   static constexpr uint16_t kFinalHold = 300;       // hundredths of a second
 
-  Recorder() = default;
-  Recorder(const Recorder&) = delete;
-  Recorder& operator=(const Recorder&) = delete;
-  ~Recorder();
-
   bool active() const { return active_; }
   // The recording's clock; the caller tells it what passed.
   EmulatedTime& time() { return time_; }
 
-  // Starts with `first` at time 0, pictures at `capture_scale` (capture_scale.h; 0: exact).
-  // False with a reason when the file cannot be started.
-  bool start(const FrameView& first, int capture_scale, std::string& error);
+  // Starts with `first` at time 0, pictures at `capture_scale` (capture_scale.h; 0: exact),
+  // written to `out` from its current position as the recording goes (`out` stays the
+  // caller's: it is left open). False with a reason when the file cannot be started.
+  bool start(std::FILE* out, const FrameView& first, int capture_scale, std::string& error);
 
   // The screen now, at draw count `draws` (the same count: the same screen). A frame is taken
   // when 20 ms of emulated time passed since the last one and the screen looks different.
   void offer(const FrameView& frame, uint64_t draws);
 
-  // `last` as the final frame, then the file to `path`, which is replaced only now and only
-  // by a whole file. The recorder is idle afterwards, whatever the result.
-  bool finish(const FrameView& last, const std::string& path, std::string& error);
+  // The text of a comment written after the last frame (empty: none).
+  void set_comment(std::string text) { comment_ = std::move(text); }
 
-  // Stops without writing anything.
+  // `last` as the final frame, the comment, the end of the file; the file is then whole and
+  // flushed. False with the first failure of the whole recording (a full disk, say), and the
+  // file is then to be abandoned. The recorder is idle afterwards, whatever the result.
+  bool finish(const FrameView& last, std::string& error);
+
+  // Stops without writing anything more.
   void cancel();
 
   Size mode() const { return mode_; }
@@ -55,11 +56,9 @@ class Recorder {
   void take(const FrameView& frame, uint64_t at);
   // Writes the frame waiting for its delay, now known.
   void flush_pending(uint16_t delay_cs);
-  void close_file();
 
   bool active_ = false;
   EmulatedTime time_;
-  std::FILE* file_ = nullptr;  // where the frames go while recording
   GifEncoder gif_;
   GlobalColors global_;
   FramePacker packer_;
@@ -72,6 +71,7 @@ class Recorder {
   GifImage pending_;
   uint64_t pending_at_ = 0;
   std::string error_;  // the first failure; the recording then only runs out
+  std::string comment_;
 };
 
 }  // namespace platform

@@ -10,7 +10,9 @@ namespace platform {
 
 void Captures::start_recording(const std::string& path, const FrameView& first, uint64_t paced) {
   std::string error;
-  if (!recorder_.start(first, scale_, error)) {
+  if (!file_.open(path, error) ||
+      !recorder_.start(file_.file(), first, recording_scale(scale_, first.size), error)) {
+    file_.abandon();
     std::fprintf(stderr, "land1: cannot record %s: %s\n", path.c_str(), error.c_str());
     return;
   }
@@ -22,7 +24,9 @@ void Captures::stop_recording(const FrameView& last, uint64_t paced, uint64_t sp
   if (!recorder_.active()) return;
   recorder_.time().pixels(paced, speed);
   std::string error;
-  if (recorder_.finish(last, path_, error))
+  const bool ok = recorder_.finish(last, error) && file_.commit(error);
+  file_.abandon();
+  if (ok)
     wrote(path_);
   else
     std::fprintf(stderr, "land1: cannot write %s: %s\n", path_.c_str(), error.c_str());
@@ -35,7 +39,7 @@ void Captures::screenshot(const FrameView& frame) {
     return;
   }
   std::string error;
-  if (write_png(*name, scaled_picture(to_picture(frame), scale_), error))
+  if (write_png(*name, scaled_picture(to_picture(frame), screenshot_scale(scale_)), error))
     wrote(*name);
   else
     std::fprintf(stderr, "land1: cannot write %s: %s\n", name->c_str(), error.c_str());

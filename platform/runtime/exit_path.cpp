@@ -73,7 +73,7 @@ void Runtime::shutdown() {
   if (speaker_) speaker_->close();
   if (picture && !settings_.screenshot.empty()) {
     std::string error;
-    if (!write_png(settings_.screenshot, scaled_picture(*picture, settings_.capture_scale), error))
+    if (!write_png(settings_.screenshot, scaled_picture(*picture, screenshot_scale(settings_.capture_scale)), error))
       std::fprintf(stderr, "LAND1_SCREENSHOT: cannot write %s: %s\n",
                    printable_value(settings_.screenshot, kShownPathLength).c_str(), error.c_str());
   }
