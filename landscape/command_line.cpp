@@ -25,6 +25,8 @@ constexpr const char* kUsage =
     "                                        PC's time\n"
     "  LAND1_CAPTURE_SCALE=N|exact           screenshots and recordings at N x 320 x 240, or\n"
     "                                        exact (screenshots' default)\n"
+    "  LAND1_REPLAY=FILE                     run again the run a PNG, GIF or recipe file keeps\n"
+    "  LAND1_STOP=N                          end once the program has drawn N times\n"
     "\n"
     "Keys in the window and the terminal: Ctrl+F5 screenshot, Ctrl+Alt+F5 or Ctrl+Shift+F5\n"
     "recording on/off, Alt+P pause, Ctrl+F11/Ctrl+F12 half/twice the speed.\n"

@@ -17,6 +17,7 @@
 #include "tests/support/child_process.h"
 #include "tests/support/gif_reader.h"
 #include "tests/support/golden.h"
+#include "tests/support/run_program.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -328,6 +329,28 @@ TEST_F(TerminalSession, AnswersFromAPipeKeysFromTheTerminal) {
   pane.expect_restored();
   EXPECT_TRUE(land1_test::matches_golden(
       shot, std::string(LAND1_SOURCE_DIR) + "/tests/golden/land1_5_10_5_5.png"));
+}
+
+TEST_F(TerminalSession, RunTypedAndEndedByQReplaysHeadlessByteForByte) {
+  Pane pane(dir, 100, 40, "truecolor");
+  ASSERT_TRUE(pane.started());
+  pane.type_line(program_line("LAND1_SPEED=max"));
+  wait_for_dialogue(pane);
+  answer(pane);
+  wait_for_landscape(pane, 40);
+  wait_until_still(pane);
+  pane.keys({"-l", "q"});
+  ASSERT_TRUE(eventually([&] { return pane.status() >= 0; })) << pane.text();
+  ASSERT_EQ(pane.status(), 0);
+  const std::string replayed = temp.file("replayed.png");
+  const auto r = land1_test::run_program(
+      LAND1_PROGRAM, LAND1_SOURCE_DIR, "",
+      {"LAND1_VIDEO=headless", "LAND1_REPLAY=" + shot, "LAND1_SCREENSHOT=" + replayed});
+  EXPECT_EQ(r.status, 0) << r.err;
+  std::ifstream a(shot, std::ios::binary), b(replayed, std::ios::binary);
+  const std::string original{std::istreambuf_iterator<char>(a), {}};
+  EXPECT_NE(original.find(" keys="), std::string::npos);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(b), {}), original);
 }
 
 TEST_F(TerminalSession, KeyDuringTheRunEndsIt) {

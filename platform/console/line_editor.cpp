@@ -25,6 +25,7 @@ void as_echo(Draw draw) {
   InputLog& log = machine.input_log;
   const uint64_t before = machine.activity.draws;
   log.echoing = true;
+  log.echo_from = before;
   draw();
   log.echo_draws += machine.activity.draws - before;
   log.echoing = false;

@@ -88,6 +88,12 @@ struct InputLog {
   // run counts the other draws only.
   uint64_t echo_draws = 0;
   bool echoing = false;
+  uint64_t echo_from = 0;  // the draw count as the echo under way began
+
+  // The program's own draws among `draws` so far: a moment the same on every display.
+  uint64_t program_draws(uint64_t draws) const {
+    return (echoing ? echo_from : draws) - echo_draws;
+  }
 };
 
 struct Machine {

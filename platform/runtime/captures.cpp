@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "platform/runtime/capture_names.h"
+#include "platform/runtime/recipe_file.h"
 #include "platform/screenshot/capture_scale.h"
 #include "platform/screenshot/screenshot.h"
 
@@ -20,9 +21,11 @@ void Captures::start_recording(const std::string& path, const FrameView& first, 
   path_ = path;
 }
 
-void Captures::stop_recording(const FrameView& last, uint64_t paced, uint64_t speed) {
+void Captures::stop_recording(const FrameView& last, uint64_t paced, uint64_t speed,
+                              const std::string& recipe) {
   if (!recorder_.active()) return;
   recorder_.time().pixels(paced, speed);
+  recorder_.set_comment(recipe);
   std::string error;
   const bool ok = recorder_.finish(last, error) && file_.commit(error);
   file_.abandon();
@@ -32,21 +35,23 @@ void Captures::stop_recording(const FrameView& last, uint64_t paced, uint64_t sp
     std::fprintf(stderr, "land1: cannot write %s: %s\n", path_.c_str(), error.c_str());
 }
 
-void Captures::screenshot(const FrameView& frame) {
+void Captures::screenshot(const FrameView& frame, const std::string& recipe) {
   const auto name = next_free_name("png");
   if (!name) {
     std::fprintf(stderr, "land1: no free land1-NNNN.png name left in this folder\n");
     return;
   }
   std::string error;
-  if (write_png(*name, scaled_picture(to_picture(frame), screenshot_scale(scale_)), error))
+  if (write_png(*name, scaled_picture(to_picture(frame), screenshot_scale(scale_)),
+                {{kRecipeKeyword, recipe}}, error))
     wrote(*name);
   else
     std::fprintf(stderr, "land1: cannot write %s: %s\n", name->c_str(), error.c_str());
 }
 
-void Captures::toggle_recording(const FrameView& frame, uint64_t paced, uint64_t speed) {
-  if (recorder_.active()) return stop_recording(frame, paced, speed);
+void Captures::toggle_recording(const FrameView& frame, uint64_t paced, uint64_t speed,
+                                const std::string& recipe) {
+  if (recorder_.active()) return stop_recording(frame, paced, speed, recipe);
   const auto name = next_free_name("gif");
   if (!name) {
     std::fprintf(stderr, "land1: no free land1-NNNN.gif name left in this folder\n");

@@ -27,8 +27,9 @@ class Captures {
   // go to an unnamed file as they come; `path` is replaced only when the recording ends.
   void start_recording(const std::string& path, const FrameView& first, uint64_t paced);
   // The recording ends with `last`, `paced` pixel writes so far at `speed`, and is put in
-  // place of `path`.
-  void stop_recording(const FrameView& last, uint64_t paced, uint64_t speed);
+  // place of `path` with the run's `recipe`.
+  void stop_recording(const FrameView& last, uint64_t paced, uint64_t speed,
+                      const std::string& recipe);
   // A recording still running is dropped unwritten (the runtime starts afresh).
   void drop_recording() {
     recorder_.cancel();
@@ -51,10 +52,12 @@ class Captures {
     recorder_.time().waited(us > 0 ? uint64_t(us) : 0, draws);
   }
 
-  // The screen to the next free land1-NNNN.png.
-  void screenshot(const FrameView& frame);
-  // The hot key: a recording to the next free land1-NNNN.gif starts, or the one running ends.
-  void toggle_recording(const FrameView& frame, uint64_t paced, uint64_t speed);
+  // The screen to the next free land1-NNNN.png, with the run's `recipe`.
+  void screenshot(const FrameView& frame, const std::string& recipe);
+  // The hot key: a recording to the next free land1-NNNN.gif starts, or the one running ends
+  // (with the run's `recipe`).
+  void toggle_recording(const FrameView& frame, uint64_t paced, uint64_t speed,
+                        const std::string& recipe);
 
   // The file written in the last two seconds, or empty.
   std::string just_written(Clock::time_point now) const {

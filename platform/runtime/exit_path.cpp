@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "platform/console/standard_output.h"
+#include "platform/runtime/recipe_file.h"
 #include "platform/runtime/runtime.h"
 #include "platform/runtime/runtime_core.h"
 #include "platform/screenshot/capture_scale.h"
@@ -56,16 +57,24 @@ void shutdown_at_exit() {
   end_if_stranded(0);
 }
 
-void Runtime::quit() { platform::exit(0); }
+void Runtime::quit() {
+  ended_from_outside_ = true;
+  platform::exit(0);
+}
 
-void Runtime::interrupted() { platform::exit(128 + SIGINT); }
+void Runtime::interrupted() {
+  ended_from_outside_ = true;
+  platform::exit(128 + SIGINT);
+}
 
 void Runtime::shutdown() {
   if (shut_down_) return;
   shut_down_ = true;
   flush_standard_output();
   std::optional<Picture> picture = graphics_ ? std::optional(capture_picture()) : closed_picture_;
-  if (graphics_) captures_.stop_recording(machine.frame(), paced_pixels(), speed_);
+  // A run the program ended itself replays to its end; one ended from outside, to this moment.
+  const std::string recipe = recipe_line(ended_from_outside_);
+  if (graphics_) captures_.stop_recording(machine.frame(), paced_pixels(), speed_, recipe);
   if (display_) {
     if (graphics_) display_->close();
     display_->shutdown();
@@ -73,7 +82,9 @@ void Runtime::shutdown() {
   if (speaker_) speaker_->close();
   if (picture && !settings_.screenshot.empty()) {
     std::string error;
-    if (!write_png(settings_.screenshot, scaled_picture(*picture, screenshot_scale(settings_.capture_scale)), error))
+    if (!write_png(settings_.screenshot,
+                   scaled_picture(*picture, screenshot_scale(settings_.capture_scale)),
+                   {{kRecipeKeyword, recipe}}, error))
       std::fprintf(stderr, "LAND1_SCREENSHOT: cannot write %s: %s\n",
                    printable_value(settings_.screenshot, kShownPathLength).c_str(), error.c_str());
   }
@@ -96,6 +107,7 @@ void Runtime::check_signals() {
   if (process_ending_) return;
   const int sig = pending_signal.exchange(0);
   if (sig == 0) return;
+  ended_from_outside_ = true;
   platform::exit(sig == SIGHUP ? 0 : 128 + sig);
 }
 

@@ -52,7 +52,7 @@ void Runtime::graphics_opened(Size) {
 void Runtime::graphics_closed() {
   if (!graphics_) return;
   closed_picture_ = capture_picture();
-  captures_.stop_recording(machine.frame(), paced_pixels(), speed_);
+  captures_.stop_recording(machine.frame(), paced_pixels(), speed_, recipe_line(false));
   graphics_ = false;
   display_->close();
 }

@@ -9,12 +9,12 @@ void Runtime::hotkey(Hotkey key) {
   const auto paced = paced_pixels();
   switch (key) {
     case Hotkey::screenshot:
-      if (graphics_) captures_.screenshot(machine.frame());
+      if (graphics_) captures_.screenshot(machine.frame(), recipe_line(true));
       break;
     case Hotkey::record:
       if (!graphics_) break;
       captures_.on_screen(machine.frame(), machine.activity.draws, paced, speed_);
-      captures_.toggle_recording(machine.frame(), paced, speed_);
+      captures_.toggle_recording(machine.frame(), paced, speed_, recipe_line(true));
       pace_in_chunks();
       break;
     case Hotkey::pause:

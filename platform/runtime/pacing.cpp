@@ -33,8 +33,9 @@ void Runtime::pace_in_chunks() {
   chunk_ = speed_ ? std::max<uint64_t>(1, speed_ / 500) : 4096;
   if (captures_.recording()) chunk_ = std::min<uint64_t>(chunk_, (speed_ ? speed_ : 20000) / 50);
   chunk_ = std::max<uint64_t>(chunk_, 1);
-  machine.activity.service_at =
-      std::min(machine.activity.service_at, machine.activity.draws + chunk_);
+  const uint64_t was = machine.activity.service_at;
+  schedule_service();
+  machine.activity.service_at = std::min(was, machine.activity.service_at);
 }
 
 void Runtime::sleep_serving(Clock::time_point end) {
@@ -80,9 +81,10 @@ void Runtime::pace() {
 void Runtime::service() {
   check_signals();
   start();
+  check_stop();
   if (speed_) pace();
   serve_display(Clock::now());
-  machine.activity.service_at = machine.activity.draws + chunk_;
+  schedule_service();
 }
 
 void Runtime::delay(unsigned ms) {

@@ -56,6 +56,10 @@ void Runtime::start() {
       parse_settings(settings_source() ? settings_source() : getenv, names);
   if (!parsed.error.empty()) refuse(parsed.error);
   Settings s = parsed.settings;
+  if (!s.replay.empty()) {
+    const std::string why = use_replay(s);
+    if (!why.empty()) refuse(why);
+  }
   const DisplayRow* chosen = nullptr;
   if (s.video.empty()) {
     for (const DisplayRow& row : table)
@@ -114,6 +118,7 @@ void Runtime::configure() {
   captures_.drop_recording();
   recorded_ = false;
   paused_ = false;
+  ended_from_outside_ = false;
   title_.clear();
 }
 

@@ -20,6 +20,7 @@
 #include "platform/runtime/display_table.h"
 #include "platform/runtime/frame_schedule.h"
 #include "platform/runtime/key_script.h"
+#include "platform/runtime/recipe.h"
 #include "platform/runtime/settings.h"
 #include "platform/runtime/speaker_output.h"
 #include "platform/screenshot/screenshot.h"
@@ -92,6 +93,13 @@ class Runtime final : public Host, public InputSink {
  private:
   void begin_process();
   void configure();
+  // The run's recipe as a capture taken now keeps it: with the moment when `mid_run`.
+  Recipe recipe_now(bool mid_run) const;
+  std::string recipe_line(bool mid_run) const { return recipe_text(recipe_now(mid_run)); }
+  // The next service at the next chunk of draws, or sooner at the replay's stop.
+  void schedule_service();
+  // Ends the run when the replay's stop has come.
+  void check_stop();
   void serve_display(Clock::time_point now);
   void present_if_due(Clock::time_point now);
   void wait_for_input(int ms);
@@ -108,6 +116,7 @@ class Runtime final : public Host, public InputSink {
   bool started_ = false, process_ready_ = false, shut_down_ = false;
   int exit_status_ = 0;
   bool process_ending_ = false;
+  bool ended_from_outside_ = false;  // a signal, the display, the replay's stop
   Settings settings_;
   std::unique_ptr<Display> display_;
   std::unique_ptr<SpeakerOutput> speaker_;
@@ -137,6 +146,9 @@ Runtime& runtime();
 // The machine's frame with the text cursor's blink phase of `now`: on, then off, each
 // kBlinkHalf long.
 FrameView frame_at(std::chrono::steady_clock::time_point now);
+
+// LAND1_REPLAY's recipe read into `settings`; empty, or the line that refuses it.
+std::string use_replay(Settings& settings);
 
 // The exit path's parts that start-up uses: the signal handlers and the handler that runs
 // the exit path when the program returns from main.

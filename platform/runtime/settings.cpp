@@ -7,9 +7,8 @@
 #include "platform/console/cp437.h"
 
 namespace platform {
-namespace {
 
-// A whole number: decimal digits only, no sign, at most `limit`; leading zeros change nothing.
+// Decimal digits only, no sign; leading zeros change nothing.
 std::optional<uint64_t> whole_number(std::string_view s, uint64_t limit) {
   if (s.empty()) return std::nullopt;
   uint64_t v = 0;
@@ -21,6 +20,8 @@ std::optional<uint64_t> whole_number(std::string_view s, uint64_t limit) {
   }
   return v;
 }
+
+namespace {
 
 // Names in any case (ESC, Esc); a single character stands for itself, case and all.
 bool same_name(std::string_view a, std::string_view name) {
@@ -49,7 +50,9 @@ std::optional<uint8_t> key_name(std::string_view k) {
   return cp437_from_unicode(cp);
 }
 
-bool parse_keys(std::string_view s, std::vector<ScriptedKey>& out) {
+}  // namespace
+
+bool parse_key_script(std::string_view s, std::vector<ScriptedKey>& out) {
   if (s.empty()) return true;
   std::size_t start = 0;
   while (start <= s.size()) {
@@ -65,6 +68,31 @@ bool parse_keys(std::string_view s, std::vector<ScriptedKey>& out) {
     start = end + 1;
     if (end == s.size()) break;
   }
+  return true;
+}
+
+std::string key_label(uint8_t key) {
+  switch (key) {
+    case 27:
+      return "esc";
+    case 13:
+      return "enter";
+    case ' ':
+      return "space";
+    case ',':
+      return "comma";
+    default:
+      break;
+  }
+  if (key > ' ' && key < 0x7F) return std::string(1, char(key));
+  static constexpr char kHex[] = "0123456789abcdef";
+  return std::string("0x") + kHex[key >> 4] + kHex[key & 15];
+}
+
+namespace {
+
+bool parse_keys(std::string_view s, std::vector<ScriptedKey>& out) {
+  if (!parse_key_script(s, out)) return false;
   std::stable_sort(out.begin(), out.end(),
                    [](const ScriptedKey& a, const ScriptedKey& b) { return a.poll < b.poll; });
   return true;
@@ -209,6 +237,15 @@ ParsedSettings parse_settings(const Environment& getenv, const std::vector<std::
       return r.error = bad("LAND1_ANSWERS", v,
                            "whole numbers from -32768 to 32767 separated by spaces or commas"),
              r;
+  }
+  if (const char* v = getenv("LAND1_STOP")) {
+    const auto n = whole_number(v, UINT64_MAX / 2);
+    if (!n) return r.error = bad("LAND1_STOP", v, "a whole number of the program's draws"), r;
+    s.stop = *n;
+  }
+  if (const char* v = getenv("LAND1_REPLAY")) {
+    if (*v == '\0') return r.error = bad("LAND1_REPLAY", v, "a file path"), r;
+    s.replay = v;
   }
   return r;
 }

@@ -37,6 +37,10 @@ struct Settings {
   int capture_scale = kDefaultCaptureScale;
   // The integer input, given beforehand; empty: the user's or standard input's.
   std::optional<std::vector<int16_t>> answers;
+  // The run ends once the program has drawn this often and seen every scripted key.
+  std::optional<uint64_t> stop;
+  std::string replay;       // LAND1_REPLAY: the file whose recipe gives clock, answers, keys, stop
+  bool clock_exact = true;  // false when a replayed recipe's clock was not exact
 };
 
 struct ParsedSettings {
@@ -56,6 +60,17 @@ std::string printable_value(std::string_view value, std::size_t limit = kShownVa
 
 // LAND1_ANSWERS: whole numbers from -32768 to 32767, separated by spaces or commas (or both).
 std::optional<std::vector<int16_t>> parse_answers(std::string_view text);
+
+// A whole number of decimal digits (no sign) up to `limit`; leading zeros change nothing.
+std::optional<uint64_t> whole_number(std::string_view s, uint64_t limit);
+
+// A key script N:K,N:K,... in the order written (LAND1_KEYS's notation); false when an item
+// is not one.
+bool parse_key_script(std::string_view s, std::vector<ScriptedKey>& out);
+
+// A key's name in a key script: the character itself when it is printable ASCII, else esc,
+// enter, space, comma or 0xHH.
+std::string key_label(uint8_t key);
 
 // "a, b or c".
 std::string spoken_list(const std::vector<std::string>& names);

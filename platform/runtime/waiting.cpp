@@ -38,6 +38,7 @@ void Runtime::wait_for_input(int ms) {
 
 void Runtime::keyboard_poll(uint64_t poll, bool idle) {
   start();
+  check_stop();
   if (script_) {
     script_->on_poll(poll, idle);
     // While the program only waits, nothing can change before the next scripted key's poll:
@@ -57,6 +58,7 @@ void Runtime::keyboard_poll(uint64_t poll, bool idle) {
 
 void Runtime::key_starved() {
   start();
+  check_stop();
   if (script_ && !machine.console.line_editing)
     script_->on_starved();
   else

@@ -37,10 +37,21 @@ Picture to_picture(const FrameView& frame) {
 
 Picture capture_picture() { return to_picture(machine.frame()); }
 
+bool write_png(const std::string& path, const Picture& picture, std::string& error) {
+  return write_png(path, picture, {}, error);
+}
+
 #ifdef LAND1_NO_PNG
 // A build without libpng (the web page, whose own button saves the screen).
-bool write_png(const std::string&, const Picture&, std::string& error) {
+bool write_png(const std::string&, const Picture&, const std::vector<PngText>&,
+               std::string& error) {
   error = "this build writes no PNG files";
+  return false;
+}
+
+bool read_png_text(const std::string&, const std::string&, std::optional<std::string>&,
+                   std::string& error) {
+  error = "this build reads no PNG files";
   return false;
 }
 
@@ -50,7 +61,16 @@ bool read_png(const std::string&, Picture&, std::string& error) {
 }
 #else
 
-bool write_png(const std::string& path, const Picture& picture, std::string& error) {
+bool write_png(const std::string& path, const Picture& picture, const std::vector<PngText>& texts,
+               std::string& error) {
+  // Made outside the function libpng may jump out of.
+  std::vector<png_text> chunks(texts.size());
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    chunks[i].compression = PNG_TEXT_COMPRESSION_NONE;
+    chunks[i].key = const_cast<char*>(texts[i].keyword.c_str());  // libpng only reads them
+    chunks[i].text = const_cast<char*>(texts[i].text.c_str());
+    chunks[i].text_length = texts[i].text.size();
+  }
   return replace_file(
       path,
       [&](std::FILE* file, std::string& why) {
@@ -84,6 +104,7 @@ bool write_png(const std::string& path, const Picture& picture, std::string& err
         const unsigned wide = unsigned(picture.width) * 3, high = unsigned(picture.height) * 4;
         const unsigned g = std::gcd(wide, high);
         png_set_pHYs(png, info, wide / g, high / g, PNG_RESOLUTION_UNKNOWN);
+        if (!chunks.empty()) png_set_text(png, info, chunks.data(), int(chunks.size()));
         png_write_info(png, info);
         for (int y = 0; y < picture.height; ++y)
           png_write_row(png, picture.pixels.data() + std::size_t(y) * std::size_t(picture.width));
@@ -92,6 +113,40 @@ bool write_png(const std::string& path, const Picture& picture, std::string& err
         return true;
       },
       error);
+}
+
+bool read_png_text(const std::string& path, const std::string& keyword,
+                   std::optional<std::string>& text, std::string& error) {
+  File file{std::fopen(path.c_str(), "rb")};
+  if (!file.f) {
+    error = std::strerror(errno);
+    return false;
+  }
+  png_structp png = png_create_read_struct(
+      PNG_LIBPNG_VER_STRING, nullptr, [](png_structp p, png_const_charp) { png_longjmp(p, 1); },
+      [](png_structp, png_const_charp) {});
+  png_infop info = png ? png_create_info_struct(png) : nullptr;
+  if (!info) {
+    png_destroy_read_struct(&png, nullptr, nullptr);
+    error = "out of memory";
+    return false;
+  }
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_read_struct(&png, &info, nullptr);
+    error = "not a readable PNG";
+    return false;
+  }
+  png_init_io(png, file.f);
+  // A damaged text chunk is an error, not a chunk left out.
+  png_set_crc_action(png, PNG_CRC_ERROR_QUIT, PNG_CRC_ERROR_QUIT);
+  png_read_info(png, info);
+  png_textp chunks = nullptr;
+  const int count = png_get_text(png, info, &chunks, nullptr);
+  text.reset();
+  for (int i = 0; i < count && !text; ++i)
+    if (chunks[i].key == keyword) text = std::string(chunks[i].text, chunks[i].text_length);
+  png_destroy_read_struct(&png, &info, nullptr);
+  return true;
 }
 
 bool read_png(const std::string& path, Picture& picture, std::string& error) {

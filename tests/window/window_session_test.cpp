@@ -212,6 +212,49 @@ TEST_F(WindowSession, KeyDuringALongRunEndsItAtOnce) {
   EXPECT_GT(drawn, 0);
 }
 
+TEST_F(WindowSession, RunTypedAndEndedByAKeyMidRunReplaysHeadlessByteForByte) {
+  start({});
+  answer("5");
+  answer("10");
+  answer("5");
+  answer("5");
+  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  key("x");
+  ASSERT_EQ(finish(5), 0);
+  const std::string replayed = (dir / "replayed.png").string();
+  const auto r = land1_test::run_program(
+      LAND1_PROGRAM, LAND1_SOURCE_DIR, "",
+      {"LAND1_VIDEO=headless", "LAND1_REPLAY=" + shot, "LAND1_SCREENSHOT=" + replayed});
+  EXPECT_EQ(r.status, 0) << r.err;
+  std::ifstream a(shot, std::ios::binary), b(replayed, std::ios::binary);
+  const std::string original{std::istreambuf_iterator<char>(a), {}};
+  EXPECT_NE(original.find("answers=5,10,5,5 keys="), std::string::npos);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(b), {}), original);
+}
+
+TEST_F(WindowSession, TypedAnswersAndAMidRunScreenshotReplayHeadlessToThatMoment) {
+  start({"LAND1_ANSWERS=5 10 5 5"}, dir.string());  // pictures go to the current folder
+  // The answers are typed onto the screen, then the magnets work at the default speed.
+  ASSERT_TRUE(title_shows("20000 px/s")) << title();
+  std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+  key("ctrl+F5");
+  ASSERT_TRUE(title_shows("land1-0001.png")) << title();
+  key("x");
+  ASSERT_EQ(finish(5), 0);
+  const std::string taken = temp.file("land1-0001.png");
+  const std::string replayed = temp.file("replayed.png");
+  const auto r = land1_test::run_program(
+      LAND1_PROGRAM, dir.string(), "",
+      {"LAND1_VIDEO=headless", "LAND1_REPLAY=" + taken, "LAND1_SCREENSHOT=" + replayed});
+  EXPECT_EQ(r.status, 0) << r.err;
+  std::ifstream a(taken, std::ios::binary), b(replayed, std::ios::binary),
+      c(shot, std::ios::binary);
+  const std::string original{std::istreambuf_iterator<char>(a), {}};
+  EXPECT_NE(original.find("answers=5,10,5,5 stop="), std::string::npos);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(b), {}), original);
+  EXPECT_NE(std::string(std::istreambuf_iterator<char>(c), {}), original) << "the run went on";
+}
+
 TEST_F(WindowSession, CloseButtonEndsTheProgramDuringTheDialogue) {
   start({});
   // Typed on an Italian keyboard: the accented letters echo as their code page glyphs.
