@@ -4,6 +4,7 @@
 
 #include "platform/runtime/capture_names.h"
 #include "platform/runtime/recipe_file.h"
+#include "platform/runtime/settings.h"
 #include "platform/screenshot/capture_scale.h"
 #include "platform/screenshot/screenshot.h"
 
@@ -14,7 +15,7 @@ void Captures::start_recording(const std::string& path, const FrameView& first, 
   if (!file_.open(path, error) ||
       !recorder_.start(file_.file(), first, recording_scale(scale_, first.size), error)) {
     file_.abandon();
-    std::fprintf(stderr, "land1: cannot record %s: %s\n", path.c_str(), error.c_str());
+    failed(path, error, "record");
     return;
   }
   recorder_.time().pixels(paced, 0);  // counting starts here
@@ -32,13 +33,14 @@ void Captures::stop_recording(const FrameView& last, uint64_t paced, uint64_t sp
   if (ok)
     wrote(path_);
   else
-    std::fprintf(stderr, "land1: cannot write %s: %s\n", path_.c_str(), error.c_str());
+    failed(path_, error);
 }
 
 void Captures::screenshot(const FrameView& frame, const std::string& recipe) {
   const auto name = next_free_name("png");
   if (!name) {
     std::fprintf(stderr, "land1: no free land1-NNNN.png name left in this folder\n");
+    failed_ = true;
     return;
   }
   std::string error;
@@ -46,7 +48,7 @@ void Captures::screenshot(const FrameView& frame, const std::string& recipe) {
                 {{kRecipeKeyword, recipe}}, error))
     wrote(*name);
   else
-    std::fprintf(stderr, "land1: cannot write %s: %s\n", name->c_str(), error.c_str());
+    failed(*name, error);
 }
 
 void Captures::toggle_recording(const FrameView& frame, uint64_t paced, uint64_t speed,
@@ -55,9 +57,16 @@ void Captures::toggle_recording(const FrameView& frame, uint64_t paced, uint64_t
   const auto name = next_free_name("gif");
   if (!name) {
     std::fprintf(stderr, "land1: no free land1-NNNN.gif name left in this folder\n");
+    failed_ = true;
     return;
   }
   start_recording(*name, frame, paced);
+}
+
+void Captures::failed(const std::string& path, const std::string& error, const char* verb) {
+  std::fprintf(stderr, "land1: cannot %s %s: %s\n", verb,
+               printable_value(path, kShownPathLength).c_str(), error.c_str());
+  failed_ = true;
 }
 
 void Captures::wrote(const std::string& path) {
