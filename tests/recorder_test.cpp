@@ -135,6 +135,33 @@ TEST_F(RecorderTest, FramesAreTheChangedRectanglesOnTheEmulatedTime) {
   EXPECT_EQ(gif.frames.back().rgb, screen_rgb(platform::capture_picture()));
 }
 
+TEST_F(RecorderTest, ColoursChangedAndChangedBackGiveALocalTableThenTheGlobalOne) {
+  // 256 registers of 256 colours on the screen fill the global table: 256 new colours need a
+  // table of their own, and the frame back on the first colours has none (the table before it
+  // must not be lost: a sanitized build reports it).
+  const auto paint = [](uint8_t blue) {
+    for (int i = 0; i < 256; ++i)
+      platform::set_dac(uint8_t(i), uint8_t(i & 63), uint8_t(i >> 6), blue);
+  };
+  paint(0);
+  for (int i = 0; i < 256; ++i) platform::test_access::set_pixel(i, 0, uint8_t(i));
+  std::string error;
+  ASSERT_TRUE(start(0, error)) << error;
+  paint(63);
+  ++draws;
+  offer_at(30);
+  paint(0);
+  ++draws;
+  offer_at(60);
+  const auto gif = finish();
+  ASSERT_EQ(gif.frames.size(), 3u);
+  EXPECT_FALSE(gif.frames[0].local_palette);
+  EXPECT_TRUE(gif.frames[1].local_palette);
+  EXPECT_FALSE(gif.frames[2].local_palette);
+  EXPECT_EQ(gif.frames[2].rgb, gif.frames[0].rgb);
+  EXPECT_NE(gif.frames[1].rgb, gif.frames[0].rgb);
+}
+
 TEST_F(RecorderTest, CaptureScaleGivesTheFourThirdsSizeAtSquarePixels) {
   std::string error;
   ASSERT_TRUE(start(2, error)) << error;
