@@ -18,7 +18,10 @@ std::FILE* open_or_complain(const char* name, const char* mode) {
 int16_t load_file(const char* FileName, unsigned char* Buffer, int32_t LungBuffer) {
   std::FILE* f = open_or_complain(FileName, "r");
   if (!f) return 1;
-  if (LungBuffer > 0) (void)std::fread(Buffer, std::size_t(LungBuffer), 1, f);
+  // A short file fills the buffer from its start; that is no error.
+  if (LungBuffer > 0) {
+    [[maybe_unused]] const std::size_t whole = std::fread(Buffer, std::size_t(LungBuffer), 1, f);
+  }
   std::fclose(f);
   return 0;
 }

@@ -17,14 +17,12 @@ void row_avx2(const GridProjection& g, const Magnet& m, int16_t ky, HeightField&
 void row_avx512(const GridProjection& g, const Magnet& m, int16_t ky, HeightField& land,
                 RowPlot& plot);
 
-struct SamplePlot {
-  uint16_t offset;
-  uint8_t color;
-};
-
-// A sample's pixel and colour by the exact conversions, for the lanes whose 32-bit
-// truncation of the screen's y or of the colour left the 32-bit range (or met -2^31 itself).
+// The samples whose 32-bit truncation of the screen's y or of the colour left the 32-bit range
+// (or met -2^31 itself), set in `samples` by kx, plotted again by the exact conversions from
+// their screen y and colour before truncation. A row calls it after its loop, which so has
+// no call in it (a call would make the compiler keep the loop's constants in memory).
 // Compiled for the baseline processor, so that the wide files call no shared inline code.
-SamplePlot exact_plot(int32_t screen_x, double screen_y, double shade);
+void plot_exactly(uint64_t samples, const double* screen_y, const double* shade,
+                  const int32_t* screen_x, uint16_t* offset, uint8_t* color);
 
 }  // namespace land1::lane_rows

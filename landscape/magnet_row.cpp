@@ -59,9 +59,13 @@ void magnet_row(const GridProjection& g, const Magnet& m, int16_t ky, HeightFiel
 
 namespace lane_rows {
 
-SamplePlot exact_plot(int32_t screen_x, double screen_y, double shade) {
-  return {pixel_offset(int16_t(screen_x), platform::truncate_to_int16(screen_y)),
-          uint8_t(platform::truncate_to_int16(shade))};
+void plot_exactly(uint64_t samples, const double* screen_y, const double* shade,
+                  const int32_t* screen_x, uint16_t* offset, uint8_t* color) {
+  for (int kx = 0; kx < kLaneRow; ++kx) {
+    if (!(samples >> kx & 1)) continue;
+    offset[kx] = pixel_offset(int16_t(screen_x[kx]), platform::truncate_to_int16(screen_y[kx]));
+    color[kx] = uint8_t(platform::truncate_to_int16(shade[kx]));
+  }
 }
 
 }  // namespace lane_rows

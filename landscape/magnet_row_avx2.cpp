@@ -31,6 +31,8 @@ void row_avx2(const GridProjection& g, const Magnet& m, int16_t ky, HeightField&
   const int32_t* __restrict screen_x = g.screen_x[ky];
   uint16_t* __restrict offsets = plot.offset;
   uint8_t* __restrict colors = plot.color;
+  uint64_t exact = 0;  // the samples the exact conversions plot
+  alignas(64) double exact_y[kLaneRow], exact_shade[kLaneRow];
   for (int kx = 0; kx < kLaneRow; kx += 4, gx = _mm_add_epi32(gx, four)) {
     // (kx - m.x)^2 + dy^2 as 16-bit integers, then as doubles.
     const __m128i sum = _mm_add_epi32(_mm_mullo_epi32(gx, gx), dy2);
@@ -51,23 +53,19 @@ void row_avx2(const GridProjection& g, const Magnet& m, int16_t ky, HeightField&
     const __m128i color = _mm256_cvttpd_epi32(shade), y = _mm256_cvttpd_epi32(sy);
     const __m128i x = _mm_load_si128(reinterpret_cast<const __m128i*>(screen_x + kx));
     const __m128i offset = _mm_add_epi16(_mm_mullo_epi16(y, width), x);
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(offsets + kx), _mm_shuffle_epi8(offset, words));
+    const int shades = _mm_cvtsi128_si32(_mm_shuffle_epi8(color, bytes));
+    __builtin_memcpy(colors + kx, &shades, sizeof shades);
     if (_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi32(color, indefinite),
-                                       _mm_cmpeq_epi32(y, indefinite))) == 0) [[likely]] {
-      _mm_storel_epi64(reinterpret_cast<__m128i*>(offsets + kx), _mm_shuffle_epi8(offset, words));
-      const int shades = _mm_cvtsi128_si32(_mm_shuffle_epi8(color, bytes));
-      __builtin_memcpy(colors + kx, &shades, sizeof shades);
-    } else {
-      // Out of the 32-bit range (or -2^31 itself): the exact conversions decide.
-      alignas(32) double ys[4], cs[4];
-      _mm256_store_pd(ys, sy);
-      _mm256_store_pd(cs, shade);
-      for (int i = 0; i < 4; ++i) {
-        const SamplePlot exact = exact_plot(screen_x[kx + i], ys[i], cs[i]);
-        offsets[kx + i] = exact.offset;
-        colors[kx + i] = exact.color;
-      }
+                                       _mm_cmpeq_epi32(y, indefinite))) != 0) [[unlikely]] {
+      // Out of the 32-bit range (or -2^31 itself): the exact conversions decide, below.
+      _mm256_store_pd(exact_y + kx, sy);
+      _mm256_store_pd(exact_shade + kx, shade);
+      exact |= uint64_t(0xf) << kx;
     }
   }
+  if (exact != 0) [[unlikely]]
+    plot_exactly(exact, exact_y, exact_shade, screen_x, offsets, colors);
 }
 
 }  // namespace land1::lane_rows

@@ -43,6 +43,8 @@ void row_avx512(const GridProjection& g, const Magnet& m, int16_t ky, HeightFiel
   const int32_t* __restrict screen_x = g.screen_x[ky];
   uint16_t* __restrict offsets = plot.offset;
   uint8_t* __restrict colors = plot.color;
+  uint64_t exact = 0;  // the samples the exact conversions plot
+  alignas(64) double exact_y[kLaneRow], exact_shade[kLaneRow];
   for (int kx = 0; kx < kLaneRow; kx += 8, gx = _mm256_add_epi32(gx, eight)) {
     // (kx - m.x)^2 + dy^2 as 16-bit integers, then as doubles.
     const __m256i sum = _mm256_add_epi32(_mm256_mullo_epi32(gx, gx), dy2);
@@ -66,25 +68,22 @@ void row_avx512(const GridProjection& g, const Magnet& m, int16_t ky, HeightFiel
     const __m256i color = _mm512_cvttpd_epi32(shade), y = _mm512_cvttpd_epi32(sy);
     const __m256i x = _mm256_load_si256(reinterpret_cast<const __m256i*>(screen_x + kx));
     const __m256i offset = _mm256_add_epi16(_mm256_mullo_epi16(y, width), x);
+    // Each half's four words (or bytes) in its low dword or two, then the halves joined.
+    const __m256i w = _mm256_permutevar8x32_epi32(_mm256_shuffle_epi8(offset, words), join_words);
+    _mm_store_si128(reinterpret_cast<__m128i*>(offsets + kx), _mm256_castsi256_si128(w));
+    const __m256i b = _mm256_permutevar8x32_epi32(_mm256_shuffle_epi8(color, bytes), join_bytes);
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(colors + kx), _mm256_castsi256_si128(b));
     if (_mm256_movemask_epi8(_mm256_or_si256(_mm256_cmpeq_epi32(color, indefinite),
-                                             _mm256_cmpeq_epi32(y, indefinite))) == 0) [[likely]] {
-      // Each half's four words (or bytes) in its low dword or two, then the halves joined.
-      const __m256i w = _mm256_permutevar8x32_epi32(_mm256_shuffle_epi8(offset, words), join_words);
-      _mm_store_si128(reinterpret_cast<__m128i*>(offsets + kx), _mm256_castsi256_si128(w));
-      const __m256i b = _mm256_permutevar8x32_epi32(_mm256_shuffle_epi8(color, bytes), join_bytes);
-      _mm_storel_epi64(reinterpret_cast<__m128i*>(colors + kx), _mm256_castsi256_si128(b));
-    } else {
-      // Out of the 32-bit range (or -2^31 itself): the exact conversions decide.
-      alignas(64) double ys[8], cs[8];
-      _mm512_store_pd(ys, sy);
-      _mm512_store_pd(cs, shade);
-      for (int i = 0; i < 8; ++i) {
-        const SamplePlot exact = exact_plot(screen_x[kx + i], ys[i], cs[i]);
-        offsets[kx + i] = exact.offset;
-        colors[kx + i] = exact.color;
-      }
+                                             _mm256_cmpeq_epi32(y, indefinite))) != 0)
+        [[unlikely]] {
+      // Out of the 32-bit range (or -2^31 itself): the exact conversions decide, below.
+      _mm512_store_pd(exact_y + kx, sy);
+      _mm512_store_pd(exact_shade + kx, shade);
+      exact |= uint64_t(0xff) << kx;
     }
   }
+  if (exact != 0) [[unlikely]]
+    plot_exactly(exact, exact_y, exact_shade, screen_x, offsets, colors);
 }
 
 }  // namespace land1::lane_rows

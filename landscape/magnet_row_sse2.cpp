@@ -49,6 +49,8 @@ void row_sse2(const GridProjection& g, const Magnet& m, int16_t ky, HeightField&
   const int32_t* __restrict screen_x = g.screen_x[ky];
   uint16_t* __restrict offsets = plot.offset;
   uint8_t* __restrict colors = plot.color;
+  uint64_t exact = 0;  // the samples the exact conversions plot
+  alignas(64) double exact_y[kLaneRow], exact_shade[kLaneRow];
   for (int kx = 0; kx < kLaneRow; kx += 2) {
     // (kx - m.x)^2 + dy^2 as 16-bit integers, then as doubles.
     const int gx0 = (kx - mx) * (kx - mx), gx1 = (kx + 1 - mx) * (kx + 1 - mx);
@@ -71,26 +73,21 @@ void row_sse2(const GridProjection& g, const Magnet& m, int16_t ky, HeightField&
     const __m128i color = truncate32(shade), y = truncate32(sy);
     const __m128i x = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(screen_x + kx));
     const __m128i offset = _mm_add_epi16(_mm_mullo_epi16(y, width), x);
+    // The low 16 bits of each 32-bit lane, side by side.
+    const auto both = uint32_t(_mm_cvtsi128_si32(_mm_shufflelo_epi16(offset, 0x08)));
+    __builtin_memcpy(offsets + kx, &both, sizeof both);
+    colors[kx] = uint8_t(_mm_cvtsi128_si32(color));
+    colors[kx + 1] = uint8_t(_mm_extract_epi16(color, 2));
     if (_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi32(color, indefinite),
-                                       _mm_cmpeq_epi32(y, indefinite))) == 0) [[likely]] {
-      // The low 16 bits of each 32-bit lane, side by side.
-      const auto both = uint32_t(_mm_cvtsi128_si32(_mm_shufflelo_epi16(offset, 0x08)));
-      __builtin_memcpy(offsets + kx, &both, sizeof both);
-      const auto shades = uint32_t(_mm_cvtsi128_si32(color));
-      colors[kx] = uint8_t(shades);
-      colors[kx + 1] = uint8_t(_mm_extract_epi16(color, 2));
-    } else {
-      // Out of the 32-bit range (or -2^31 itself): the exact conversions decide.
-      double ys[2], cs[2];
-      _mm_storeu_pd(ys, sy);
-      _mm_storeu_pd(cs, shade);
-      for (int i = 0; i < 2; ++i) {
-        const SamplePlot exact = exact_plot(screen_x[kx + i], ys[i], cs[i]);
-        offsets[kx + i] = exact.offset;
-        colors[kx + i] = exact.color;
-      }
+                                       _mm_cmpeq_epi32(y, indefinite))) != 0) [[unlikely]] {
+      // Out of the 32-bit range (or -2^31 itself): the exact conversions decide, below.
+      _mm_store_pd(exact_y + kx, sy);
+      _mm_store_pd(exact_shade + kx, shade);
+      exact |= uint64_t(3) << kx;
     }
   }
+  if (exact != 0) [[unlikely]]
+    plot_exactly(exact, exact_y, exact_shade, screen_x, offsets, colors);
 }
 
 }  // namespace land1::lane_rows

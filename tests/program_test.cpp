@@ -124,12 +124,26 @@ TEST_F(Program, UnusableSettingEndsBeforeGraphicsWithStatus2) {
   }
 }
 
-TEST_F(Program, UnwritableScreenshotIsReportedButDoesNotChangeTheStatus) {
-  shot = (dir / "missing" / "shot.png").string();
-  const auto r = run("0\n", {});
-  EXPECT_EQ(r.status, 0);
-  EXPECT_NE(r.err.find("LAND1_SCREENSHOT"), std::string::npos);
-  EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+TEST_F(Program, UnwritableCaptureIsOneEscapedLineAndStatus1) {
+  // A path chosen to retitle the terminal the line is printed on.
+  const std::string hostile = (dir / "missing" / "\x1b]2;PWNED\x07").string();
+  const std::string shown = (dir / "missing" / "\\x1b]2;PWNED\\x07").string();
+  struct Case {
+    std::string screenshot, record, line;
+  } cases[] = {
+      {hostile + ".png", "", "LAND1_SCREENSHOT: cannot write " + shown + ".png: "},
+      {shot, hostile + ".gif", "land1: cannot write " + shown + ".gif: "},
+  };
+  for (const Case& c : cases) {
+    shot = c.screenshot;
+    const auto r =
+        run("0\n", c.record.empty() ? std::vector<std::string>{}
+                                    : std::vector<std::string>{"LAND1_RECORD=" + c.record});
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_EQ(r.err.substr(0, c.line.size()), c.line);
+    EXPECT_EQ(r.err.find('\x1b'), std::string::npos) << "raw bytes of the path printed";
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+  }
 }
 
 TEST_F(Program, HelpAndVersionPrintAndEndWithStatus0WithoutStarting) {
@@ -245,11 +259,37 @@ TEST_F(Program, ScreenshotPastTheFileSizeLimitKeepsTheOldOne) {
   land1_test::ChildProcess p(l);
   std::string out, ignored;
   ASSERT_TRUE(p.communicate("5 10 5 5\n", std::chrono::seconds(60), out, ignored));
-  EXPECT_EQ(p.wait(), 0);
+  EXPECT_EQ(p.wait(), 1);
   EXPECT_EQ(file_text(shot), "the previous picture");
   EXPECT_EQ(file_text(err), "LAND1_SCREENSHOT: cannot write " + shot + ": File too large\n");
   for (const auto& e : fs::directory_iterator(dir))
     EXPECT_TRUE(e.path() == shot || e.path() == err) << "left behind: " << e.path();
+}
+
+TEST_F(Program, OneFileForTheScreenshotAndTheRecordingIsRefusedBeforeGraphics) {
+  fs::create_directory(dir / "sub");
+  { std::ofstream(dir / "old.png") << "old"; }
+  fs::create_symlink("old.png", dir / "link.png");
+  struct Case {
+    std::string screenshot, record;
+  } cases[] = {
+      {"run.gif", "run.gif"},
+      {"./run.gif", "sub/../run.gif"},
+      {(dir / "run.gif").string(), "run.gif"},
+      {"link.png", "old.png"},
+  };
+  for (const Case& c : cases) {
+    const auto r = run_program(
+        program, dir.string(), "5 10 5 5\n",
+        {"LAND1_VIDEO=headless", "LAND1_SCREENSHOT=" + c.screenshot, "LAND1_RECORD=" + c.record});
+    EXPECT_EQ(r.status, 2) << c.screenshot << " " << c.record;
+    EXPECT_EQ(r.out, "");
+    EXPECT_NE(r.err.find("LAND1_SCREENSHOT and LAND1_RECORD name the same file"), std::string::npos)
+        << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    EXPECT_FALSE(fs::exists(dir / "run.gif"));
+    EXPECT_EQ(file_text((dir / "old.png").string()), "old");
+  }
 }
 
 }  // namespace

@@ -202,6 +202,14 @@ TEST(Title, SaysTheProgramAndWhatThePcDoes) {
       {{false, false, false, 5, "a\x1b]0;x\x07.png"}, "LAND1 \u2014 5 px/s \u2014 a]0;x.png"},
   };
   for (const Case& c : cases) EXPECT_EQ(platform::title_text("LAND1", c.state), c.text);
+  // A program's name with C1 controls, raw or in UTF-8 (ST, CSI), cannot end the title early.
+  EXPECT_EQ(platform::title_text("x\x9c\x9b"
+                                 "2J\xc2\x9c\xc2\x9b\xc2\xa0\xe2\x80",
+                                 {}),
+            "x2J\u00a0 \u2014 full speed");
+  EXPECT_EQ(platform::without_controls("\xe0\x80\xaf\xed\xa0\x80\xf4\x90\x80\x80\xff\xc3\xa8"),
+            "\u00e8")
+      << "overlong forms, surrogates and bytes beyond U+10FFFF are no characters";
 }
 
 TEST(SpeedSteps, HalveToSlowestAndDoubleToFullSpeed) {

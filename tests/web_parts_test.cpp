@@ -152,4 +152,16 @@ TEST(WebQuery, SettingsComeFromTheQueryByTheirShortNames) {
   EXPECT_EQ(env("LAND1_VIDEO"), nullptr);
 }
 
+TEST(WebQuery, ValueWithAnEscapedNulIsRefusedNotCutShort) {
+  const auto q = platform::web::parse_query("?clock=10%00junk&speed=%0012&keys=1:%00");
+  EXPECT_EQ(q.at("clock"), "10%00junk");
+  for (const std::string variable : {"LAND1_CLOCK", "LAND1_SPEED", "LAND1_KEYS"}) {
+    const auto env = [&](const char* name) {
+      return name == variable ? platform::web::query_value(q, name) : nullptr;
+    };
+    const platform::ParsedSettings r = platform::parse_settings(env, {"web"});
+    EXPECT_NE(r.error.find("%00"), std::string::npos) << variable << ": " << r.error;
+  }
+}
+
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "platform/runtime/capture_names.h"
 #include "platform/runtime/recipe_file.h"
+#include "platform/runtime/settings.h"
 #include "platform/screenshot/capture_scale.h"
 #include "platform/screenshot/screenshot.h"
 
@@ -12,7 +13,7 @@ namespace platform {
 void Captures::start_recording(const std::string& path, const FrameView& first, uint64_t paced) {
   std::string error;
   if (!recorder_.start(first, scale_, error)) {
-    std::fprintf(stderr, "land1: cannot record %s: %s\n", path.c_str(), error.c_str());
+    failed(path, error, "record");
     return;
   }
   recorder_.time().pixels(paced, 0);  // counting starts here
@@ -28,13 +29,14 @@ void Captures::stop_recording(const FrameView& last, uint64_t paced, uint64_t sp
   if (recorder_.finish(last, path_, error))
     wrote(path_);
   else
-    std::fprintf(stderr, "land1: cannot write %s: %s\n", path_.c_str(), error.c_str());
+    failed(path_, error);
 }
 
 void Captures::screenshot(const FrameView& frame, const std::string& recipe) {
   const auto name = next_free_name("png");
   if (!name) {
     std::fprintf(stderr, "land1: no free land1-NNNN.png name left in this folder\n");
+    failed_ = true;
     return;
   }
   std::string error;
@@ -42,7 +44,7 @@ void Captures::screenshot(const FrameView& frame, const std::string& recipe) {
                 error))
     wrote(*name);
   else
-    std::fprintf(stderr, "land1: cannot write %s: %s\n", name->c_str(), error.c_str());
+    failed(*name, error);
 }
 
 void Captures::toggle_recording(const FrameView& frame, uint64_t paced, uint64_t speed,
@@ -51,9 +53,16 @@ void Captures::toggle_recording(const FrameView& frame, uint64_t paced, uint64_t
   const auto name = next_free_name("gif");
   if (!name) {
     std::fprintf(stderr, "land1: no free land1-NNNN.gif name left in this folder\n");
+    failed_ = true;
     return;
   }
   start_recording(*name, frame, paced);
+}
+
+void Captures::failed(const std::string& path, const std::string& error, const char* verb) {
+  std::fprintf(stderr, "land1: cannot %s %s: %s\n", verb,
+               printable_value(path, kShownPathLength).c_str(), error.c_str());
+  failed_ = true;
 }
 
 void Captures::wrote(const std::string& path) {

@@ -53,6 +53,10 @@ class Captures {
   void toggle_recording(const FrameView& frame, uint64_t paced, uint64_t speed,
                         const std::string& recipe);
 
+  // A capture could not be taken or written (its line was printed): the run ends with status
+  // 1 where it would have ended with 0.
+  bool failed() const { return failed_; }
+
   // The file written in the last two seconds, or empty.
   std::string just_written(Clock::time_point now) const {
     return now < written_until_ ? written_ : std::string();
@@ -60,12 +64,15 @@ class Captures {
 
  private:
   void wrote(const std::string& path);
+  // Prints "land1: cannot VERB PATH: ERROR".
+  void failed(const std::string& path, const std::string& error, const char* verb = "write");
 
   int scale_ = 0;
   Recorder recorder_;
   std::string path_;
   std::string written_;
   Clock::time_point written_until_{};
+  bool failed_ = false;
 };
 
 }  // namespace platform

@@ -20,12 +20,11 @@ namespace platform {
 namespace {
 
 std::atomic<int> pending_signal{0};
-
-// A path in a message is shown whole unless it is absurdly long.
-constexpr std::size_t kShownPathLength = 4096;
+std::atomic<bool> signal_arrived{false};  // never cleared: the end is on its way
 
 void on_signal(int sig) {
   pending_signal.store(sig);
+  signal_arrived.store(true);
   // Both hot paths take their slow branch next time, where the signal is acted on.
   machine.activity.service_at = 0;
   machine.activity.poll_service_at = 0;
@@ -84,9 +83,11 @@ void Runtime::shutdown() {
   if (picture && !settings_.screenshot.empty()) {
     std::string error;
     if (!write_png(settings_.screenshot, scaled_picture(*picture, settings_.capture_scale),
-                   {{kRecipeKeyword, recipe}}, error))
+                   {{kRecipeKeyword, recipe}}, error)) {
+      screenshot_failed_ = true;
       std::fprintf(stderr, "LAND1_SCREENSHOT: cannot write %s: %s\n",
                    printable_value(settings_.screenshot, kShownPathLength).c_str(), error.c_str());
+    }
   }
   std::fflush(stderr);
 }
@@ -98,6 +99,8 @@ void Runtime::end_process() {
   if (status == 0 && (sig == SIGINT || sig == SIGTERM))
     status = 128 + sig;
   else if (status == 0 && output_error() != 0 && output_error() != EPIPE)
+    status = 1;
+  else if (status == 0 && (screenshot_failed_ || captures_.failed()))
     status = 1;
   // Only _Exit can change the status from an exit handler; stdio was flushed above.
   if (status != exit_status_) std::_Exit(status);
@@ -123,5 +126,7 @@ void exit(int status) {
 }
 
 void check_signals() { runtime().check_signals(); }
+
+bool ending_on_signal() { return signal_arrived.load(); }
 
 }  // namespace platform

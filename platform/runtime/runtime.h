@@ -28,6 +28,11 @@ void use_settings_source(Environment source);
 /// Ends the program now if a signal asked for it (SIGINT, SIGTERM: 128 + signal; SIGHUP: 0).
 void check_signals();
 
+/// One of those signals arrived: the program is ending on it. A display then waits for its
+/// device only a bounded time (a terminal that does not read must not keep the program).
+/// Async-signal-safe.
+bool ending_on_signal();
+
 /// Pacing of single-pixel writes (LAND1_SPEED); 0 is as fast as possible.
 uint64_t pixels_per_second();
 

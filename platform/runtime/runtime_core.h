@@ -117,6 +117,7 @@ class Runtime final : public Host, public InputSink {
   uint64_t paced_pixels() const { return machine.activity.draws - machine.activity.unpaced; }
 
   bool started_ = false, process_ready_ = false, shut_down_ = false;
+  bool screenshot_failed_ = false;  // LAND1_SCREENSHOT could not be written
   int exit_status_ = 0;
   bool process_ending_ = false;
   bool ended_from_outside_ = false;  // a signal, the display, the replay's stop

@@ -1,8 +1,12 @@
 #include "platform/runtime/settings.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <string_view>
+#include <system_error>
 
 #include "platform/console/cp437.h"
 
@@ -101,6 +105,20 @@ bool parse_keys(std::string_view s, std::vector<ScriptedKey>& out) {
 std::string bad(const char* name, const char* value, const char* accepts) {
   return std::string(name) + "=" + printable_value(value) + ": not usable; " + name + " accepts " +
          accepts;
+}
+
+// Two paths for one file: the same names once made absolute and tidied, or one file already.
+bool same_file(const std::string& a, const std::string& b) {
+  if (a.empty() || b.empty()) return false;
+  std::error_code error;
+  const auto tidy = [&](const std::string& p) {
+    return std::filesystem::absolute(p, error).lexically_normal();
+  };
+  if (tidy(a) == tidy(b)) return true;
+  struct stat sa {
+  }, sb{};
+  return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
+         sa.st_ino == sb.st_ino;
 }
 
 }  // namespace
@@ -247,6 +265,11 @@ ParsedSettings parse_settings(const Environment& getenv, const std::vector<std::
     if (*v == '\0') return r.error = bad("LAND1_REPLAY", v, "a file path"), r;
     s.replay = v;
   }
+  // One file cannot hold both: the last written would silently replace the other.
+  if (!s.screenshot.empty() && same_file(s.screenshot, s.record))
+    return r.error = "LAND1_SCREENSHOT and LAND1_RECORD name the same file " +
+                     printable_value(s.record, kShownPathLength) + "; give each its own",
+           r;
   return r;
 }
 

@@ -52,6 +52,8 @@ ParsedSettings parse_settings(const Environment& getenv, const std::vector<std::
 // `value` fit for a one-line message: control bytes and broken UTF-8 escaped (\n, \x1b),
 // backslashes doubled, cut after `limit` characters with "..." added.
 inline constexpr std::size_t kShownValueLength = 60;
+// A path in a message is shown whole unless it is absurdly long.
+inline constexpr std::size_t kShownPathLength = 4096;
 std::string printable_value(std::string_view value, std::size_t limit = kShownValueLength);
 
 // LAND1_ANSWERS: whole numbers from -32768 to 32767, separated by spaces or commas (or both).

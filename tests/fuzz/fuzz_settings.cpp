@@ -1,4 +1,4 @@
-// Every settings variable: an error is one printable line that starts with the variable's
+// Every settings variable: an error is one printable line that starts with a variable's
 // name; whole numbers mean their decimal value, leading zeros or not.
 
 #include <cstring>
@@ -10,8 +10,11 @@
 
 namespace {
 
-const char* const kNames[] = {"LAND1_VIDEO", "LAND1_SPEED",      "LAND1_CLOCK",
-                              "LAND1_KEYS",  "LAND1_SCREENSHOT", "LAND1_SCALE"};
+const char* const kNames[] = {"LAND1_VIDEO",   "LAND1_SPEED",      "LAND1_CLOCK",
+                              "LAND1_KEYS",    "LAND1_SCREENSHOT", "LAND1_SCALE",
+                              "LAND1_ASPECT",  "LAND1_RECORD",     "LAND1_CAPTURE_SCALE",
+                              "LAND1_ANSWERS", "LAND1_STOP",       "LAND1_REPLAY"};
+constexpr int kCount = int(sizeof kNames / sizeof kNames[0]);
 
 // The decimal value of all-digit `s` if it is at most `limit`.
 std::optional<uint64_t> decimal(const std::string& s, uint64_t limit) {
@@ -27,12 +30,12 @@ std::optional<uint64_t> decimal(const std::string& s, uint64_t limit) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   land1_fuzz::Input in(data, size);
-  const uint8_t present = in.byte();
+  const uint32_t present = uint32_t(in.byte()) << 8 | in.byte();
   const std::string rest = in.rest();
   // The values, separated by NUL bytes as in the environment block.
   std::map<std::string, std::string> env;
   std::size_t at = 0;
-  for (int i = 0; i < 6; ++i) {
+  for (int i = 0; i < kCount; ++i) {
     const std::size_t end = std::min(rest.find('\0', at), rest.size());
     const std::string value = at <= rest.size() ? rest.substr(at, end - at) : "";
     at = end + 1;
@@ -46,7 +49,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
       {"window", "terminal", "headless"});
   if (!r.error.empty()) {
     bool named = false;
-    for (const auto& [name, value] : env) named = named || r.error.rfind(name + "=", 0) == 0;
+    for (const auto& [name, value] : env)
+      named = named || r.error.rfind(name + "=", 0) == 0 || r.error.rfind(name + " ", 0) == 0;
     LAND1_FUZZ_CHECK(named, "error names no variable that is set: %s", r.error.c_str());
     for (char c : r.error)
       LAND1_FUZZ_CHECK(uint8_t(c) >= 0x20 && c != 0x7f, "control byte %d in the error", c);
@@ -66,6 +70,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     const auto want = decimal(env["LAND1_SPEED"], 1'000'000'000'000ULL);
     LAND1_FUZZ_CHECK(want && s.speed == *want, "LAND1_SPEED misread");
   }
+  if (env.count("LAND1_CAPTURE_SCALE")) {
+    const auto want = decimal(env["LAND1_CAPTURE_SCALE"], 8);
+    LAND1_FUZZ_CHECK(want && *want >= 1 && s.capture_scale == int(*want),
+                     "LAND1_CAPTURE_SCALE misread");
+  }
+  if (env.count("LAND1_ASPECT"))
+    LAND1_FUZZ_CHECK(s.square_pixels == (env["LAND1_ASPECT"] == "square"), "LAND1_ASPECT misread");
+  if (env.count("LAND1_RECORD"))
+    LAND1_FUZZ_CHECK(s.record == env["LAND1_RECORD"] && s.record != s.screenshot,
+                     "LAND1_RECORD misread");
   for (std::size_t i = 1; i < s.keys.size(); ++i)
     LAND1_FUZZ_CHECK(s.keys[i - 1].poll <= s.keys[i].poll, "key script not sorted");
   return 0;

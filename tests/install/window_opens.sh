@@ -11,9 +11,23 @@ if [ "${1:-}" != --on-the-server ]; then
 fi
 program=$2 module=$(realpath "$3")
 folder=$(mktemp -d)
-trap 'kill "$pid" 2>/dev/null || true; rm -rf "$folder"' EXIT
-# From an empty folder, as from a desktop: the keyboard is the window's.
-(cd "$folder" && exec env LAND1_VIDEO=window "$program" </dev/null >"$folder/out" 2>"$folder/err") &
+# The program ends (SIGTERM, then SIGKILL if it does not) before the X server goes.
+stop() {
+  kill -TERM "$pid" 2>/dev/null || return 0
+  for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || return 0; sleep 0.1; done
+  echo "window_opens.sh: the program did not end on SIGTERM within 5 s" >&2
+  kill -KILL "$pid" 2>/dev/null || true
+}
+trap 'stop; rm -rf "$folder"' EXIT
+# From an empty folder, as from a desktop: the keyboard is the window's. No descriptor but the
+# standard ones is passed on (a caller's lock, say, would be held as long as the program runs).
+(
+  for fd in /proc/$BASHPID/fd/*; do
+    fd=${fd##*/}
+    [ "$fd" -gt 2 ] && eval "exec $fd>&-"
+  done
+  cd "$folder" && exec env LAND1_VIDEO=window "$program" </dev/null >"$folder/out" 2>"$folder/err"
+) &
 pid=$!
 if [ -z "$(timeout 20 xdotool search --sync --onlyvisible --name '^LAND1( |$)' | head -n 1)" ]; then
   echo "window_opens.sh: no window appeared; standard error:" >&2

@@ -9,6 +9,8 @@ namespace platform::terminal {
 void hold_stderr();
 
 // Standard error back on the terminal, with what was held written out. Async-signal-safe.
-void release_stderr();
+// With `wait_ms` at 0 or more, the terminal is waited for that long at most, and what it
+// does not take by then is dropped.
+void release_stderr(int wait_ms = -1);
 
 }  // namespace platform::terminal

@@ -21,6 +21,7 @@
 #include "platform/display/terminal/input_decoder.h"
 #include "platform/display/terminal/status_row.h"
 #include "platform/display/terminal/terminal_modes.h"
+#include "platform/runtime/runtime.h"
 #include "platform/screenshot/screenshot.h"
 
 namespace platform::terminal {
@@ -131,7 +132,8 @@ class TerminalDisplay final : public Display {
         status_shown_ = std::pair(std::move(text), cursor);
       }
     }
-    if (!bytes.empty() && !write_all(bytes)) input_.quit();
+    // A picture not taken because a signal ends the program: the runtime acts on the signal.
+    if (!bytes.empty() && !write_all(bytes) && !ending_on_signal()) input_.quit();
   }
 
   void take_input(InputSink& sink, std::chrono::milliseconds wait) override {
@@ -168,7 +170,7 @@ class TerminalDisplay final : public Display {
   // The title sequence; only on the graphics screen, whose end brings the old title back.
   void write_title() {
     if (!open_ || title_.empty()) return;
-    if (!write_all("\x1b]2;" + title_ + "\x07")) input_.quit();
+    if (!write_all("\x1b]2;" + title_ + "\x07") && !ending_on_signal()) input_.quit();
   }
 
   void ensure_raw() {

@@ -1,14 +1,18 @@
 #include "platform/display/terminal/terminal_modes.h"
 
+#include <fcntl.h>
 #include <poll.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 
 #include "platform/display/terminal/stderr_hold.h"
+#include "platform/runtime/runtime.h"
 
 namespace platform::terminal {
 namespace {
@@ -151,6 +155,64 @@ void install_handlers() {
   sigaction(SIGCONT, &cont, nullptr);
 }
 
+// Once a signal asks the program to end, the terminal gets this long to take the way back.
+constexpr auto kRestoreTime = std::chrono::seconds(1);
+
+// Standard output's terminal opened again, without blocking, for the display's own writes:
+// a terminal that stops reading then cannot hold the program, and the descriptor the shell
+// shares stays blocking. Standard output itself where that cannot be.
+int output_fd() {
+  static const int fd = [] {
+    struct stat out {
+    }, again{};
+    if (!isatty(1) || ::fstat(1, &out) != 0) return 1;
+    const int f = ::open("/proc/self/fd/1", O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (f < 0) return 1;
+    if (::fstat(f, &again) != 0 || again.st_rdev != out.st_rdev) {
+      ::close(f);
+      return 1;
+    }
+    return f;
+  }();
+  return fd;
+}
+
+// Writes `bytes` to the terminal, waiting for it until `until` at most. False when it is
+// gone or did not take them in time.
+bool write_until(std::string_view bytes, std::chrono::steady_clock::time_point until) {
+  const int fd = output_fd();
+  while (!bytes.empty()) {
+    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (n > 0) {
+      bytes.remove_prefix(std::size_t(n));
+      continue;
+    }
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && errno != EAGAIN) return false;
+    const auto left =
+        std::chrono::ceil<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+    if (left.count() <= 0) return false;
+    struct pollfd p {
+      fd, POLLOUT, 0
+    };
+    ::poll(&p, 1, int(std::min<int64_t>(left.count(), 100)));
+  }
+  return true;
+}
+
+// The way back when the program ends on a signal: what the terminal has not taken of the
+// picture is dropped (CAN ends a sequence cut short), so the way back comes first, within the
+// time given.
+void leave_in_time() {
+  const auto until = std::chrono::steady_clock::now() + kRestoreTime;
+  ::tcflush(output_fd(), TCOFLUSH);
+  write_until(std::string("\x18") + kLeaveScreen, until);
+  std::fflush(stderr);
+  const auto left =
+      std::chrono::ceil<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+  release_stderr(int(std::max<int64_t>(left.count(), 0)));
+}
+
 }  // namespace
 
 bool enter_raw_keys(int fd) {
@@ -191,7 +253,7 @@ void enter_graphics_screen() {
 void leave_graphics_screen() {
   if (!saved.on_screen) return;
   saved.on_screen = 0;
-  write_all(kLeaveScreen);
+  if (!write_all(kLeaveScreen) && ending_on_signal()) return leave_in_time();
   std::fflush(stderr);
   release_stderr();
 }
@@ -199,20 +261,26 @@ void leave_graphics_screen() {
 void restore_keys() {
   if (!saved.raw) return;
   saved.raw = 0;
-  // Mouse reports still on their way would otherwise reach the shell as text.
-  tcsetattr(saved.key_fd, TCSAFLUSH, &saved.modes);
+  // Mouse reports still on their way would otherwise reach the shell as text. Dropping them
+  // waits for the output to drain; a terminal that does not read gets the modes back at once.
+  if (!ending_on_signal() && tcsetattr(saved.key_fd, TCSAFLUSH, &saved.modes) == 0) return;
+  tcflush(saved.key_fd, TCIFLUSH);
+  tcsetattr(saved.key_fd, TCSANOW, &saved.modes);
 }
 
 bool write_all(std::string_view bytes) {
+  const int fd = output_fd();
   while (!bytes.empty()) {
-    const ssize_t n = ::write(1, bytes.data(), bytes.size());
+    // A signal ends the program: a picture nobody takes is not waited for.
+    if (ending_on_signal()) return false;
+    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
     if (n > 0) {
       bytes.remove_prefix(std::size_t(n));
     } else if (n < 0 && errno == EINTR) {
       continue;
     } else if (n < 0 && errno == EAGAIN) {
       struct pollfd p {
-        1, POLLOUT, 0
+        fd, POLLOUT, 0
       };
       ::poll(&p, 1, 100);
     } else {

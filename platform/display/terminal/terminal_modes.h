@@ -21,14 +21,16 @@ void enter_graphics_screen();
 std::string_view mouse_reports(bool on);
 
 // Back to the normal screen with the cursor shown, mouse reports off and the old title, then what
-// was held of standard error written out. A crash signal does the same.
+// was held of standard error written out. A crash signal does the same. When the program ends
+// on a signal, the terminal gets a second for it and loses what it did not take of the picture.
 void leave_graphics_screen();
 
 // The modes found by enter_raw_keys() back, unread input dropped. Does nothing if raw keys
 // were not entered.
 void restore_keys();
 
-// Writes all of `bytes` to standard output; false when the terminal is gone.
+// Writes all of `bytes` to standard output; false when the terminal is gone, or at once when
+// the program is ending on a signal and the terminal does not take them.
 bool write_all(std::string_view bytes);
 
 // A resize happened since the previous call.

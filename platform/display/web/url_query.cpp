@@ -14,13 +14,15 @@ int hex_digit(char c) {
   return -1;
 }
 
+// "%00" stays as it is: a value goes on as a C string, which a NUL would cut short, and an
+// environment variable cannot hold one either; a setting then refuses the value whole.
 std::string decode(std::string_view s) {
   std::string out;
   for (std::size_t i = 0; i < s.size(); ++i) {
     if (s[i] == '+') {
       out += ' ';
     } else if (s[i] == '%' && i + 2 < s.size() && hex_digit(s[i + 1]) >= 0 &&
-               hex_digit(s[i + 2]) >= 0) {
+               hex_digit(s[i + 2]) >= 0 && (s[i + 1] != '0' || s[i + 2] != '0')) {
       out += char(hex_digit(s[i + 1]) * 16 + hex_digit(s[i + 2]));
       i += 2;
     } else {

@@ -11,7 +11,7 @@
 namespace platform::web {
 
 // "?a=1&b=x%20y" to {a: "1", b: "x y"}; '+' is a space, a name without '=' has an empty value,
-// the last of repeated names wins, a broken %-escape stays as it is.
+// the last of repeated names wins, a broken %-escape and %00 stay as they are.
 std::map<std::string, std::string> parse_query(std::string_view query);
 
 // The query's value for a variable: LAND1_SPEED reads "speed". LAND1_SCREENSHOT reads
