@@ -3,7 +3,7 @@
 //
 //   node tests/web/page_test.mjs PAGE_DIR CASE
 //   (CASE: session, key_ends_run, bad_query, hot_keys, interrupt, recipes, touch_portrait,
-//    touch_landscape, accessible, load_failure)
+//    touch_landscape, accessible, load_failure, offline, embedded)
 //
 // PAGE_DIR holds index.html, land1.js and land1.wasm. Chromium is LAND1_CHROMIUM or the first
 // of chromium, chromium-browser on PATH. Exit status 77 means "skipped".
@@ -73,7 +73,8 @@ function readPalettePng(file) {
   return { width, height, rgb };
 }
 
-const types = { ".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm" };
+const types = { ".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm",
+                ".webmanifest": "application/manifest+json", ".png": "image/png" };
 // Files served in place of the page's own: a name to its bytes, or to null for a 404.
 const overrides = new Map();
 function serve(dir) {
@@ -94,6 +95,12 @@ function serve(dir) {
     response.end(fs.readFileSync(file));
   });
   return new Promise((resolve) => server.listen(0, "127.0.0.1", () => resolve(server)));
+}
+
+// The network off: the server stops and drops the connections it holds.
+function switchOff(server) {
+  server.close();
+  server.closeAllConnections();
 }
 
 async function launch() {
@@ -162,7 +169,7 @@ async function state(page) {
                                 message: document.getElementById("message").textContent }));
 }
 
-async function waitForState(page, wanted, timeout = 10000) {
+async function waitForState(page, wanted, timeout = 10000) {  // a page or a frame
   await page.waitForFunction((w) => document.body.dataset.state === w, { timeout, polling: 20 }, wanted)
     .catch(async () => fail("page state " + JSON.stringify(await state(page)) + ", wanted " + wanted));
 }
@@ -233,6 +240,7 @@ async function touchSession(browser, base, viewport, shotName) {
   const small = await page.$$eval("#keypad button", (all) => all.map((b) => b.getBoundingClientRect())
     .filter((r) => r.width < 44 || r.height < 44).length);
   if (small) fail(small + " on-screen keys are smaller than 44 CSS px");
+  await page.screenshot({ path: path.join(process.cwd(), shotName.replace(".png", "_prompt.png")) });
   const tapAll = async (keys) => {
     for (const k of keys) await page.tap(`#keypad [data-key="${k}"]`);
   };
@@ -510,6 +518,7 @@ cases.accessible = async (browser, base) => {
   };
   await page.waitForFunction((p) => document.getElementById("console").textContent.includes(p), { timeout: 5000 }, prompt)
     .catch(() => fail("the console's text never showed the prompt"));
+  await page.screenshot({ path: path.join(process.cwd(), "web_desktop_prompt.png") });
   const tree = await names();
   if (!tree.some((n) => n.name.includes(prompt) && n.role !== "image")) fail("no text of the prompt in the accessibility tree");
   const image = tree.find((n) => n.role === "image");
@@ -517,13 +526,16 @@ cases.accessible = async (browser, base) => {
     fail("the canvas's name at the prompt: " + JSON.stringify(image));
   const unnamed = tree.filter((n) => n.role === "button" && !n.name.trim());
   if (unnamed.length) fail(unnamed.length + " buttons without a name");
-  // The typed answer joins the text; the run changes the canvas's name.
+  if (await page.$eval("#about", (a) => a.hidden)) fail("no introduction at the first question");
+  // The typed answer joins the text; the run changes the canvas's name and folds the
+  // introduction.
   await page.focus("#screen");
   await page.keyboard.type("5 10 5 5");
   await page.keyboard.press("Enter");
   await page.waitForFunction(() => document.getElementById("screen").getAttribute("aria-label").includes("any key ends"),
                              { timeout: 5000 }).catch(async () => fail("during the run the canvas is named " +
                                JSON.stringify(await page.$eval("#screen", (c) => c.getAttribute("aria-label")))));
+  if (!(await page.$eval("#about", (a) => a.hidden))) fail("the introduction stays open during the run");
   const text = await page.$eval("#console", (c) => c.textContent);
   if (!text.includes("Numero di magneti (5): 5 10 5 5")) fail("the typed answer is not in the console's text: " + JSON.stringify(text));
   // Focus from the keyboard is drawn.
@@ -561,6 +573,94 @@ cases.load_failure = async (browser, base, dir) => {
   }
 };
 
+// The page can be installed; after one visit it works with the network off; a new build's
+// worker replaces the cache of the old one.
+cases.offline = async (browser, base, dir, server) => {
+  const { page, errors } = await openPage(browser, base, "?speed=max&clock=1000");
+  await page.waitForFunction(() => window.textShown(), { timeout: 10000, polling: "raf" });
+  const cacheNames = () => page.evaluate(async () => {
+    await navigator.serviceWorker.ready;
+    return caches.keys();
+  });
+  await page.waitForFunction(() => navigator.serviceWorker.controller !== null, { timeout: 10000 })
+    .catch(() => fail("no service worker took the page"));
+  // Installable: the browser finds nothing missing in the manifest, its icons or the worker.
+  const cdp = await page.createCDPSession();
+  const { installabilityErrors } = await cdp.send("Page.getInstallabilityErrors");
+  if (installabilityErrors.length) fail("not installable: " + JSON.stringify(installabilityErrors));
+  const first = await cacheNames();
+  if (first.length !== 1 || !/^land1-[0-9a-f]{16}$/.test(first[0])) fail("caches after a visit: " + JSON.stringify(first));
+
+  // A new build: another version in its worker.
+  const worker = fs.readFileSync(path.join(dir, "service_worker.js"), "latin1");
+  overrides.set("service_worker.js", Buffer.from(worker.replace(/land1-[0-9a-f]{16}/, "land1-0123456789abcdef"), "latin1"));
+  await page.evaluate(async () => (await navigator.serviceWorker.getRegistration()).update());
+  await page.waitForFunction(async () => {
+    const names = await caches.keys();
+    return names.length === 1 && names[0] === "land1-0123456789abcdef";
+  }, { timeout: 10000, polling: 100 }).catch(async () => fail("after a new build the caches are " + JSON.stringify(await cacheNames())));
+
+  switchOff(server);
+  await page.reload({ waitUntil: "load" });
+  await installCanvasReader(page);
+  await setGolden(page);
+  await page.waitForFunction(() => window.textShown(), { timeout: 10000, polling: "raf" })
+    .catch(async () => fail("offline, the page shows no prompt: " + JSON.stringify(await state(page))));
+  await typeAnswers(page);
+  await waitForGolden(page, "offline");
+  if (errors.length) fail("page errors: " + errors.join("; "));
+};
+
+// In a frame of a page on another origin: keys typed into the host page's own field stay
+// there; after a click on the picture typed answers reach LAND1 and the host's field gets none.
+cases.embedded = async (browser, base) => {
+  const host = http.createServer((request, response) => {
+    response.writeHead(200, { "Content-Type": "text/html" });
+    response.end(`<!doctype html><title>Host</title><p><label>Notes <input id="field" autofocus></label></p>
+      <iframe id="land1" src="${base}/?embed=1&speed=max&clock=1000" width="660" height="500"
+              title="LAND1" allow="fullscreen; autoplay"></iframe>`);
+  });
+  await new Promise((resolve) => host.listen(0, "127.0.0.1", resolve));
+  const hostBase = "http://localhost:" + host.address().port;
+  try {
+    const page = await browser.newPage();
+    const errors = [];
+    page.on("pageerror", (e) => errors.push(String(e)));
+    await page.goto(hostBase + "/", { waitUntil: "load" });
+    const frame = await (await page.$("#land1")).contentFrame();
+    if (new URL(frame.url()).origin === hostBase) fail("the frame is on the host's origin");
+    await installCanvasReader(frame);
+    await setGolden(frame);
+    await frame.waitForFunction(() => window.textShown(), { timeout: 10000, polling: "raf" });
+    const shown = await frame.evaluate(() => ["#about", "#bar", "#screen"].map((s) => getComputedStyle(document.querySelector(s)).display));
+    if (shown[0] !== "none" || shown[1] !== "none" || shown[2] === "none") fail("embedded, the page shows " + JSON.stringify(shown));
+
+    // The field has had the focus all along, while LAND1 started in its frame.
+    if (!(await page.evaluate(() => document.activeElement.id === "field"))) fail("LAND1 took the focus from the host's field");
+    await page.keyboard.type("5 10 5 5");
+    await page.keyboard.press("Enter");
+    await page.keyboard.type("q");
+    if ((await page.$eval("#field", (f) => f.value)) !== "5 10 5 5q") fail("the host's field lost keys");
+    await new Promise((r) => setTimeout(r, 300));
+    const text = await frame.$eval("#console", (c) => c.textContent);
+    if (text.includes("5 10") || (await state(frame)).state !== "running") fail("the host's keys reached LAND1: " + JSON.stringify(text));
+
+    await frame.click("#screen");
+    await page.keyboard.type("5 10 5 5");
+    await page.keyboard.press("Enter");
+    await waitForGolden(frame, "typed after a click on the picture");
+    if ((await page.$eval("#field", (f) => f.value)) !== "5 10 5 5q") fail("LAND1's keys reached the host's field");
+    await page.screenshot({ path: path.join(process.cwd(), "web_embed.png") });
+    await page.keyboard.press("q");
+    await waitForState(frame, "ended");
+    if ((await frame.evaluate(() => getComputedStyle(document.getElementById("bar")).display)) === "none")
+      fail("embedded, the end is not shown");
+    if (errors.length) fail("page errors: " + errors.join("; "));
+  } finally {
+    host.close();
+  }
+};
+
 if (!cases[testCase]) {
   console.error("unknown case " + testCase + "; cases: " + Object.keys(cases).join(", "));
   process.exit(2);
@@ -570,7 +670,7 @@ const base = "http://127.0.0.1:" + server.address().port;
 const { browser, cleanup } = await launch();
 let status = 0;
 try {
-  await cases[testCase](browser, base, pageDir);
+  await cases[testCase](browser, base, pageDir, server);
   console.log("ok: " + testCase);
 } catch (error) {
   console.error("FAIL: " + (error instanceof Failure ? error.message : error.stack));

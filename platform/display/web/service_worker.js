@@ -1,0 +1,61 @@
+// The page without the network: its files in a cache of this build's own. The network comes
+// first, so that a server's new build shows at once and refreshes the cache; without it the
+// cache answers. A new build's worker takes over at once and drops the older builds' caches.
+"use strict";
+const version = "land1-@LAND1_PAGE_VERSION@";
+// Each file's SHA-256, as the build made it.
+const sums = @LAND1_PAGE_SUMS@;
+const files = Object.keys(sums);
+
+async function sumOf(response) {
+  const digest = await crypto.subtle.digest("SHA-256", await response.clone().arrayBuffer());
+  return Array.from(new Uint8Array(digest), (b) => b.toString(16).padStart(2, "0")).join("");
+}
+
+// A file of this build: the copy the page has just loaded when the browser still holds it,
+// else from the server.
+async function fetchFile(name) {
+  for (const mode of ["force-cache", "reload"]) {
+    const response = await fetch(name, { cache: mode });
+    if (response.ok && (await sumOf(response)) === sums[name]) return response;
+  }
+  throw new Error(name + " on the server is not of this build");
+}
+
+self.addEventListener("install", (event) => {
+  event.waitUntil((async () => {
+    const cache = await caches.open(version);
+    for (const name of files) await cache.put(name, await fetchFile(name));
+    await self.skipWaiting();
+  })());
+});
+
+self.addEventListener("activate", (event) => {
+  event.waitUntil(caches.keys()
+    .then((names) => Promise.all(names.filter((n) => n.startsWith("land1-") && n !== version)
+                                      .map((n) => caches.delete(n))))
+    .then(() => self.clients.claim()));
+});
+
+// The cached file that answers a request: the page for every address of its folder (with any
+// query), a page's file by its name; null for anything else.
+function cachedName(request) {
+  const url = new URL(request.url);
+  if (url.origin !== location.origin || request.method !== "GET") return null;
+  if (request.mode === "navigate") return "index.html";
+  const name = url.pathname.slice(url.pathname.lastIndexOf("/") + 1);
+  return files.includes(name) ? name : null;
+}
+
+self.addEventListener("fetch", (event) => {
+  const name = cachedName(event.request);
+  if (!name) return;
+  event.respondWith(fetch(event.request).then((response) => {
+    if (response.ok && response.type === "basic") {
+      const copy = response.clone();
+      event.waitUntil(caches.open(version).then((cache) => cache.put(name, copy)));
+    }
+    return response;
+  }, () => caches.open(version).then((cache) => cache.match(name))
+                                .then((cached) => cached || Response.error())));
+});
