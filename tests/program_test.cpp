@@ -323,7 +323,7 @@ TEST_F(Program, CapturesRefuseAPlantedLinkAndABlockDeviceLeavingBothAlone) {
   shot = planted;
   const auto r = run("0\n", {"LAND1_RECORD=" + disk});
   EXPECT_EQ(r.status, 1);
-  EXPECT_NE(r.err.find("cannot write " + disk + ": a block device is not written to"),
+  EXPECT_NE(r.err.find("cannot record " + disk + ": a block device is not written to"),
             std::string::npos)
       << r.err;
   EXPECT_NE(r.err.find("LAND1_SCREENSHOT: cannot write " + planted +
