@@ -44,7 +44,8 @@ class prospettiva {
     return result;
   }
 
-  /// Plots P through the graphics library in its own colour, clipped to the rectangle.
+  /// Plots P through the graphics library in its own colour: with pro_move 0 in the
+  /// rectangle's viewport, clipped to it, else in the viewport in force.
   void show(punto P);
 
   /// Where asm_show plots P: its byte in the direct pixel window.
@@ -56,7 +57,7 @@ class prospettiva {
   /// Plots P straight into video memory: no viewport, no clipping, the address wraps.
   void asm_show(punto P) const { platform::poke(asm_offset(P), uint8_t(P.color)); }
 
-  /// Draws L through the graphics library, clipped to the rectangle; with pro_move 0 in the
-  /// segment's own colour, else in the current colour.
+  /// Draws L through the graphics library: with pro_move 0 in the rectangle's viewport and the
+  /// segment's own colour, else in the viewport and the colour in force.
   void show(linea L);
 };

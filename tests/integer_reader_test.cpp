@@ -18,6 +18,7 @@ struct Lines {
 };
 
 struct ReadCase {
+  const char* name;  // the test's name: letters and digits only
   std::vector<std::string> input;
   std::vector<int> expected;  // the values read, in order; a failed read ends the list
 };
@@ -40,15 +41,22 @@ TEST_P(IntegerReaderCases, ReadsValuesInOrder) {
 
 INSTANTIATE_TEST_SUITE_P(
     Notation, IntegerReaderCases,
-    ::testing::Values(ReadCase{{"010\n"}, {8}}, ReadCase{{"0x1F\n"}, {31}},
-                      ReadCase{{"0X1f\n"}, {31}}, ReadCase{{"-7\n"}, {-7}},
-                      ReadCase{{"+12\n"}, {12}}, ReadCase{{"70000\n"}, {4464}},
-                      ReadCase{{"-70000\n"}, {-4464}}, ReadCase{{"32768\n"}, {-32768}},
-                      ReadCase{{"4294967297\n"}, {1}}, ReadCase{{"08\n"}, {0, 8}},
-                      ReadCase{{"0xg\n"}, {0}}, ReadCase{{"5 10 5 5\n"}, {5, 10, 5, 5}},
-                      ReadCase{{"\n", "   \t\n", "42\n"}, {42}}, ReadCase{{"12abc\n"}, {12}},
-                      ReadCase{{"abc\n", "5\n"}, {}}, ReadCase{{"-\n5\n"}, {}},
-                      ReadCase{{"7"}, {7}}, ReadCase{{}, {}}));
+    ::testing::Values(ReadCase{"Octal", {"010\n"}, {8}}, ReadCase{"Hex", {"0x1F\n"}, {31}},
+                      ReadCase{"HexCapitalX", {"0X1f\n"}, {31}}, ReadCase{"Minus", {"-7\n"}, {-7}},
+                      ReadCase{"Plus", {"+12\n"}, {12}},
+                      ReadCase{"WrapsTo16Bits", {"70000\n"}, {4464}},
+                      ReadCase{"NegativeWrapsTo16Bits", {"-70000\n"}, {-4464}},
+                      ReadCase{"OnePastTheLargest", {"32768\n"}, {-32768}},
+                      ReadCase{"WrapsPast32Bits", {"4294967297\n"}, {1}},
+                      ReadCase{"OctalEndsAtAnEight", {"08\n"}, {0, 8}},
+                      ReadCase{"HexWithoutDigitsIsZero", {"0xg\n"}, {0}},
+                      ReadCase{"FourOnOneLine", {"5 10 5 5\n"}, {5, 10, 5, 5}},
+                      ReadCase{"BlankLinesAreSkipped", {"\n", "   \t\n", "42\n"}, {42}},
+                      ReadCase{"LettersEndANumber", {"12abc\n"}, {12}},
+                      ReadCase{"LettersFail", {"abc\n", "5\n"}, {}},
+                      ReadCase{"ALoneSignFails", {"-\n5\n"}, {}}, ReadCase{"NoLineEnd", {"7"}, {7}},
+                      ReadCase{"NoInput", {}, {}}),
+    [](const ::testing::TestParamInfo<ReadCase>& info) { return std::string(info.param.name); });
 
 TEST(IntegerReader, FailureIsStickyAndDoesNotWaitForMoreInput) {
   Lines in{{"abc\n", "5\n", "6\n"}};

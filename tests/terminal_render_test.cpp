@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 
 #include "platform/display/terminal/cell_layout.h"
 #include "platform/display/terminal/cell_renderer.h"
 #include "platform/display/terminal/frame_encoder.h"
+#include "platform/screenshot/screenshot.h"
 
 namespace {
 
@@ -138,6 +140,43 @@ TEST(ColorMatch, DarkGreensStayGreenIn256AndIn16Colors) {
   for (const Case& c : sixteen)
     EXPECT_EQ(nearest_ansi16(c.r, c.g, c.b), c.want)
         << int(c.r) << "," << int(c.g) << "," << int(c.b);
+}
+
+// The red, green and blue of colour 16-255 of the 256-colour palette.
+std::array<int, 3> palette256(TermColor index) {
+  static constexpr int kCube[] = {0, 95, 135, 175, 215, 255};
+  if (index >= 232) {
+    const int v = 8 + 10 * int(index - 232);
+    return {v, v, v};
+  }
+  const int i = int(index) - 16;
+  return {kCube[i / 36], kCube[i / 6 % 6], kCube[i % 6]};
+}
+
+// The landscape's dark greens (green 30-59 of 255, above red and blue) at 120 x 40 cells: in
+// 256 colours nearly all stay a colour whose green leads, where the grey ramp took most.
+TEST(ColorMatch, TheLandscapesDarkGreensKeepTheirHueIn256Colors) {
+  platform::Picture golden;
+  std::string error;
+  ASSERT_TRUE(
+      platform::read_png(LAND1_SOURCE_DIR "/tests/golden/land1_5_10_5_5.png", golden, error))
+      << error;
+  const CellLayout layout = fit_picture(120, 40);
+  const CellGrid exact = render_cells(golden, layout, ColorMode::truecolor);
+  const CellGrid cube = render_cells(golden, layout, ColorMode::cube256);
+  int green = 0, kept = 0;
+  for (std::size_t i = 0; i < exact.cells.size(); ++i)
+    for (const bool upper : {true, false}) {
+      const TermColor v = upper ? exact.cells[i].upper : exact.cells[i].lower;
+      const int r = int(v >> 16), g = int(v >> 8 & 0xFF), b = int(v & 0xFF);
+      if (g < 30 || g > 59 || g <= r || g <= b) continue;
+      ++green;
+      const auto c = palette256(upper ? cube.cells[i].upper : cube.cells[i].lower);
+      kept += c[1] > c[0] && c[1] > c[2];
+    }
+  ASSERT_GT(green, 100);
+  ::testing::Test::RecordProperty("green_kept_per_mille", 1000 * kept / green);
+  EXPECT_GE(kept * 10, green * 9) << kept << " of " << green;
 }
 
 TEST(ColorMatch, TheTerminalsColorsFromColortermAndTerm) {

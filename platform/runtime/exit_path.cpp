@@ -81,7 +81,8 @@ void Runtime::shutdown() {
   if (speaker_) speaker_->close();
   if (picture && !settings_.screenshot.empty()) {
     std::string error;
-    if (!write_png(settings_.screenshot, scaled_picture(*picture, settings_.capture_scale),
+    if (!write_png(settings_.screenshot,
+                   scaled_picture(*picture, screenshot_scale(settings_.capture_scale)),
                    {{kRecipeKeyword, recipe}}, error)) {
       screenshot_failed_ = true;
       std::fprintf(stderr, "LAND1_SCREENSHOT: cannot write %s: %s\n",

@@ -1,13 +1,16 @@
 // The installation as a user meets it: LAND1 started from an empty folder finds its palette in
 // the installed data folder; the files a desktop, man and other programs look for are there.
 
+#include <elf.h>
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <set>
+#include <vector>
 
 #include "tests/support/golden.h"
 #include "tests/support/run_program.h"
@@ -123,6 +126,49 @@ TEST(Installation, HasTheDesktopEntryAndIconsOfTheSizesTheirFoldersName) {
     ++icons;
   }
   EXPECT_GE(icons, 1);
+}
+
+// The section names of a 64-bit ELF file (empty when it is none).
+std::set<std::string> elf_sections(const fs::path& path) {
+  const std::string data = contents(path);
+  std::set<std::string> names;
+  Elf64_Ehdr header;
+  if (data.size() < sizeof header || data.compare(0, 4, ELFMAG) != 0) return names;
+  std::memcpy(&header, data.data(), sizeof header);
+  auto section = [&](std::size_t i) {
+    Elf64_Shdr s{};
+    const std::size_t at = header.e_shoff + i * sizeof s;
+    if (at + sizeof s <= data.size()) std::memcpy(&s, data.data() + at, sizeof s);
+    return s;
+  };
+  const Elf64_Shdr strings = section(header.e_shstrndx);
+  for (std::size_t i = 0; i < header.e_shnum; ++i) {
+    const std::size_t at = strings.sh_offset + section(i).sh_name;
+    if (at < data.size()) names.insert(data.c_str() + at);
+  }
+  return names;
+}
+
+// As the package does: no symbols or debugging information in the programs, none of the
+// latter in the libraries, without --strip. (A build with -DLAND1_INSTALL_STRIP=OFF keeps them.)
+TEST(Installation, ProgramsAndLibrariesAreStripped) {
+  if (!LAND1_INSTALL_STRIP) GTEST_SKIP() << "built with LAND1_INSTALL_STRIP=OFF";
+  std::vector<fs::path> programs;
+  for (const char* name : {"land1", "land1-plot", "land1-widgets", "land1-cube"})
+    programs.push_back(kPrefix / "bin" / name);
+  // The program's own modules (the window display), where this build has them.
+  if (fs::is_directory(kPrefix / LAND1_LIBDIR / "land1"))
+    for (const auto& module : fs::directory_iterator(kPrefix / LAND1_LIBDIR / "land1"))
+      programs.push_back(module.path());
+  for (const fs::path& program : programs) {
+    const auto sections = elf_sections(program);
+    ASSERT_TRUE(sections.count(".text")) << program << " is a program";
+    EXPECT_FALSE(sections.count(".symtab")) << program;
+    EXPECT_FALSE(sections.count(".debug_info")) << program;
+  }
+  const auto library = contents(kPrefix / LAND1_LIBDIR / "libland1_platform.a");
+  ASSERT_FALSE(library.empty());
+  EXPECT_EQ(library.find(".debug_info"), std::string::npos) << "the platform library";
 }
 
 TEST(Installation, HasTheLibrariesForOtherPrograms) {
