@@ -4,11 +4,15 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <set>
 #include <string>
 
 #include "tests/support/child_process.h"
+#include "tests/support/run_program.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -56,5 +60,32 @@ TEST(LoadedLibraries, NoWindowMeansNoDesktopLibraryAndAtMostTwelve) {
 #endif
   }
 }
+
+#ifdef LAND1_MODULE_DIR
+// The program in a prefix of its own, whose window module is missing or is no module: the
+// window row says why, and nothing else goes wrong.
+TEST(LoadedLibraries, WindowRowSaysWhyItsModuleCannotBeLoaded) {
+  namespace fs = std::filesystem;
+  land1_test::TempDir prefix("land1_module_");
+  fs::create_directories(prefix.path() / "bin");
+  fs::copy_file(LAND1_PROGRAM, prefix.path() / "bin/land1");
+  const fs::path module = prefix.path() / LAND1_MODULE_DIR / "window.so";
+  const std::string program = (prefix.path() / "bin/land1").string();
+  const std::vector<std::string> env = {"LAND1_VIDEO=window", "DISPLAY=:0"};
+  const std::string refused = "land1: LAND1_VIDEO=window: a valid choice, but not usable here: ";
+
+  land1_test::ProgramResult r = land1_test::run_program(program, prefix.path(), "", env);
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.err, refused + "its module " + module.string() + " is not installed\n");
+
+  fs::create_directories(module.parent_path());
+  std::ofstream(module) << "not a module\n";
+  r = land1_test::run_program(program, prefix.path(), "", env);
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.err.rfind(refused + "its module cannot be loaded: " + module.string(), 0), 0u)
+      << r.err;
+  EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+}
+#endif
 
 }  // namespace

@@ -129,6 +129,26 @@ TEST_F(RecorderTest, FramesAreTheChangedRectanglesOnTheEmulatedTime) {
   EXPECT_EQ(gif.frames.back().rgb, screen_rgb(platform::capture_picture()));
 }
 
+TEST_F(RecorderTest, ColoursChangedAndChangedBackGiveALocalTableThenTheGlobalOne) {
+  // The frame back on the first colours has no table of its own; the one before must not be
+  // lost (a sanitized build reports it).
+  std::string error;
+  ASSERT_TRUE(recorder.start(platform::machine.frame(), 0, error)) << error;
+  const uint8_t* first = platform::machine.frame().dac[5];
+  const uint8_t r = first[0], g = first[1], b = first[2];
+  platform::set_dac(5, 63, 0, 0);
+  ++draws;
+  offer_at(30);
+  platform::set_dac(5, r, g, b);
+  ++draws;
+  offer_at(60);
+  const auto gif = finish();
+  ASSERT_EQ(gif.frames.size(), 3u);
+  EXPECT_TRUE(gif.frames[1].local_palette);
+  EXPECT_FALSE(gif.frames[2].local_palette);
+  EXPECT_EQ(gif.frames[2].rgb, gif.frames[0].rgb);
+}
+
 TEST_F(RecorderTest, CaptureScaleGivesTheFourThirdsSizeAtSquarePixels) {
   std::string error;
   ASSERT_TRUE(recorder.start(platform::machine.frame(), 2, error)) << error;

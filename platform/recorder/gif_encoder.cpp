@@ -103,6 +103,11 @@ bool GifEncoder::add_frame(const Rect& rect, const uint8_t* pixels, const GifPal
   if (EGifPutExtension(gif_, GRAPHICS_EXT_FUNC_CODE, int(n), gce) == GIF_ERROR)
     return error = reason(gif_->Error), false;
   ColorMapObject* local = palette == global_ ? nullptr : color_map(palette);
+  // giflib drops the previous frame's own table unfreed when a frame comes without one.
+  if (!local && gif_->Image.ColorMap) {
+    GifFreeMapObject(gif_->Image.ColorMap);
+    gif_->Image.ColorMap = nullptr;
+  }
   const int put = EGifPutImageDesc(gif_, rect.left(), rect.top(), rect.size.width, rect.size.height,
                                    false, local);
   GifFreeMapObject(local);

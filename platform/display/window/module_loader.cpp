@@ -26,9 +26,11 @@ std::vector<fs::path> module_candidates() {
   const fs::path program = fs::read_symlink("/proc/self/exe", error);
   if (error) return {};
   const fs::path folder = program.parent_path();
-  return {folder / LAND1_MODULE_DIR_INSTALLED / window::kModuleFile,
-          folder / LAND1_MODULE_DIR_BUILD / window::kModuleFile,
-          folder / ".." / LAND1_MODULE_DIR_BUILD / window::kModuleFile};
+  std::vector<fs::path> candidates = {folder / LAND1_MODULE_DIR_INSTALLED / window::kModuleFile,
+                                      folder / LAND1_MODULE_DIR_BUILD / window::kModuleFile,
+                                      folder / ".." / LAND1_MODULE_DIR_BUILD / window::kModuleFile};
+  for (fs::path& path : candidates) path = path.lexically_normal();
+  return candidates;
 }
 
 struct Loaded {
@@ -53,7 +55,7 @@ Loaded load() {
   }
   return {nullptr, "its module " +
                        (candidates.empty() ? std::string(window::kModuleFile)
-                                           : fs::weakly_canonical(candidates.front()).string()) +
+                                           : candidates.front().string()) +
                        " is not installed"};
 }
 
