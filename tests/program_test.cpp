@@ -132,7 +132,8 @@ TEST_F(Program, UnwritableCaptureIsOneEscapedLineAndStatus1) {
     std::string screenshot, record, line;
   } cases[] = {
       {hostile + ".png", "", "LAND1_SCREENSHOT: cannot write " + shown + ".png: "},
-      {shot, hostile + ".gif", "land1: cannot write " + shown + ".gif: "},
+      // A recording's file is begun when the recording starts: refused there.
+      {shot, hostile + ".gif", "land1: cannot record " + shown + ".gif: "},
   };
   for (const Case& c : cases) {
     shot = c.screenshot;

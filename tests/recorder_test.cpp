@@ -75,9 +75,14 @@ class RecorderTest : public ::testing::Test {
     recorder.time().add(ms * 1000 - recorder.time().microseconds());
     recorder.offer(platform::machine.frame(), draws);
   }
+  bool start(int scale, std::string& error) {
+    file = std::fopen(path.c_str(), "wb");
+    return file && recorder.start(file, platform::machine.frame(), scale, error);
+  }
   land1_test::GifAnimation finish() {
     std::string error;
-    EXPECT_TRUE(recorder.finish(platform::machine.frame(), path, error)) << error;
+    EXPECT_TRUE(recorder.finish(platform::machine.frame(), error)) << error;
+    std::fclose(file);
     land1_test::GifAnimation gif;
     EXPECT_TRUE(land1_test::read_gif(path, gif, error)) << error;
     return gif;
@@ -85,13 +90,14 @@ class RecorderTest : public ::testing::Test {
 
   land1_test::TempDir dir{"land1_rec_"};
   std::string path = dir.file("run.gif");
+  std::FILE* file = nullptr;
   Recorder recorder;
   uint64_t draws = 0;
 };
 
 TEST_F(RecorderTest, FramesAreTheChangedRectanglesOnTheEmulatedTime) {
   std::string error;
-  ASSERT_TRUE(recorder.start(platform::machine.frame(), 0, error)) << error;
+  ASSERT_TRUE(start(0, error)) << error;
   draw(10, 20, 5);
   offer_at(10);  // too soon after the first frame: no frame
   offer_at(25);
@@ -100,7 +106,7 @@ TEST_F(RecorderTest, FramesAreTheChangedRectanglesOnTheEmulatedTime) {
   offer_at(45);
   ++draws;  // a draw that changed nothing on the screen: no frame
   offer_at(70);
-  platform::set_dac(5, 63, 0, 0);  // new colours repaint the whole screen
+  platform::set_dac(5, 63, 0, 0);  // a new colour: the pixel that shows it
   ++draws;
   offer_at(90);
   draw(300, 150, 5);
@@ -115,8 +121,8 @@ TEST_F(RecorderTest, FramesAreTheChangedRectanglesOnTheEmulatedTime) {
     int left, top, width, height, delay_cs;
     bool local;
   } expected[] = {
-      {0, 0, 320, 200, 2, false}, {10, 20, 1, 1, 2, false},    {12, 40, 19, 2, 5, false},
-      {0, 0, 320, 200, 2, true},  {300, 150, 1, 1, 300, true},
+      {0, 0, 320, 200, 2, false}, {10, 20, 1, 1, 2, false},     {12, 40, 19, 2, 5, false},
+      {10, 20, 1, 1, 2, false},   {300, 150, 1, 1, 300, false},
   };
   ASSERT_EQ(gif.frames.size(), std::size(expected));
   for (std::size_t i = 0; i < gif.frames.size(); ++i) {
@@ -130,28 +136,35 @@ TEST_F(RecorderTest, FramesAreTheChangedRectanglesOnTheEmulatedTime) {
 }
 
 TEST_F(RecorderTest, ColoursChangedAndChangedBackGiveALocalTableThenTheGlobalOne) {
-  // The frame back on the first colours has no table of its own; the one before must not be
-  // lost (a sanitized build reports it).
+  // 256 registers of 256 colours on the screen fill the global table: 256 new colours need a
+  // table of their own, and the frame back on the first colours has none (the table before it
+  // must not be lost: a sanitized build reports it).
+  const auto paint = [](uint8_t blue) {
+    for (int i = 0; i < 256; ++i)
+      platform::set_dac(uint8_t(i), uint8_t(i & 63), uint8_t(i >> 6), blue);
+  };
+  paint(0);
+  for (int i = 0; i < 256; ++i) platform::test_access::set_pixel(i, 0, uint8_t(i));
   std::string error;
-  ASSERT_TRUE(recorder.start(platform::machine.frame(), 0, error)) << error;
-  const uint8_t* first = platform::machine.frame().dac[5];
-  const uint8_t r = first[0], g = first[1], b = first[2];
-  platform::set_dac(5, 63, 0, 0);
+  ASSERT_TRUE(start(0, error)) << error;
+  paint(63);
   ++draws;
   offer_at(30);
-  platform::set_dac(5, r, g, b);
+  paint(0);
   ++draws;
   offer_at(60);
   const auto gif = finish();
   ASSERT_EQ(gif.frames.size(), 3u);
+  EXPECT_FALSE(gif.frames[0].local_palette);
   EXPECT_TRUE(gif.frames[1].local_palette);
   EXPECT_FALSE(gif.frames[2].local_palette);
   EXPECT_EQ(gif.frames[2].rgb, gif.frames[0].rgb);
+  EXPECT_NE(gif.frames[1].rgb, gif.frames[0].rgb);
 }
 
 TEST_F(RecorderTest, CaptureScaleGivesTheFourThirdsSizeAtSquarePixels) {
   std::string error;
-  ASSERT_TRUE(recorder.start(platform::machine.frame(), 2, error)) << error;
+  ASSERT_TRUE(start(2, error)) << error;
   draw(10, 20, 9);
   platform::set_dac(9, 10, 20, 30);
   offer_at(30);
@@ -169,6 +182,16 @@ TEST_F(RecorderTest, CaptureScaleGivesTheFourThirdsSizeAtSquarePixels) {
       ASSERT_EQ(big.pixels[std::size_t(y * 640 + x)], (x / 2 == 10 && y * 200 / 480 == 20) ? 9 : 0)
           << x << "," << y;
   EXPECT_EQ(platform::capture_size({640, 480}, 3), (platform::Size{1920, 1440}));
+  // Unset, a recording is 640 x 480 in either mode and a screenshot exact; a setting holds
+  // for both.
+  using platform::kDefaultCaptureScale;
+  EXPECT_EQ(platform::recording_scale(kDefaultCaptureScale, {320, 200}), 2);
+  EXPECT_EQ(platform::recording_scale(kDefaultCaptureScale, {640, 480}), 1);
+  EXPECT_EQ(platform::screenshot_scale(kDefaultCaptureScale), 0);
+  for (int setting : {0, 1, 3})
+    EXPECT_EQ(std::pair(platform::recording_scale(setting, {320, 200}),
+                        platform::screenshot_scale(setting)),
+              std::pair(setting, setting));
   EXPECT_EQ(platform::capture_size({320, 200}, 0), (platform::Size{320, 200}));
 }
 
@@ -201,10 +224,13 @@ TEST(Recording, RuntimeRecordsAPaletteChangeAndEndsWithTheScreenshot) {
   EXPECT_GE(sum - 300, 24);
   EXPECT_LE(sum - 300, 27);
   EXPECT_EQ(gif.frames[0].delay_cs, 2) << "the line, seen at 5 ms, shows from 20 ms";
-  EXPECT_GE(locals, 1);
+  EXPECT_EQ(locals, 0) << "the new colour joins the global table";
   platform::Picture shot;
   ASSERT_TRUE(platform::read_png(s.screenshot, shot, error)) << error;
-  EXPECT_EQ(gif.frames.back().rgb, screen_rgb(shot));
+  // A recording is 4:3 by default, the screenshot exact.
+  EXPECT_EQ(gif.width, 640);
+  EXPECT_EQ(gif.height, 480);
+  EXPECT_EQ(gif.frames.back().rgb, screen_rgb(platform::scaled_picture(shot, 2)));
 }
 
 TEST(Title, SaysTheProgramAndWhatThePcDoes) {

@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -13,6 +14,7 @@
 #include "landscape/land1.h"
 #include "platform/machine/machine.h"
 #include "platform/runtime/runtime.h"
+#include "platform/screenshot/capture_scale.h"
 #include "platform/screenshot/screenshot.h"
 #include "platform/test_access/test_access.h"
 #include "tests/support/child_process.h"
@@ -66,7 +68,7 @@ TEST(RecordedRun, DefaultAnswersGiveFramesOnThePixelsTimeAndEndOnTheScreenshot) 
   ASSERT_TRUE(platform::read_png(std::string(LAND1_SOURCE_DIR) + "/tests/golden/land1_5_10_5_5.png",
                                  golden, error));
   EXPECT_EQ(shot.pixels, golden.pixels);
-  EXPECT_EQ(gif.frames.back().rgb, screen_rgb(shot));
+  EXPECT_EQ(gif.frames.back().rgb, screen_rgb(platform::scaled_picture(shot, 2)));
 }
 
 TEST(RecordedRun, KeyDuringTheRunEndsTheRecordingOnTheScreenshot) {
@@ -86,7 +88,7 @@ TEST(RecordedRun, KeyDuringTheRunEndsTheRecordingOnTheScreenshot) {
   ASSERT_TRUE(land1_test::read_gif(dir.file("early.gif"), early, error)) << error;
   ASSERT_TRUE(land1_test::read_gif(dir.file("full.gif"), full, error)) << error;
   ASSERT_TRUE(platform::read_png(dir.file("early.png"), shot, error)) << error;
-  EXPECT_EQ(early.frames.back().rgb, screen_rgb(shot));
+  EXPECT_EQ(early.frames.back().rgb, screen_rgb(platform::scaled_picture(shot, 2)));
   EXPECT_LT(early.frames.size(), full.frames.size());
   EXPECT_LT(delay_sum(early), delay_sum(full));
   // The early animation is the start of the full one.
@@ -122,8 +124,57 @@ TEST(RecordedRun, SigtermEndsTheRecordingOnTheScreenshot) {
   ASSERT_TRUE(land1_test::read_gif(dir.file("run.gif"), gif, error)) << error;
   ASSERT_TRUE(platform::read_png(dir.file("shot.png"), shot, error)) << error;
   EXPECT_GT(gif.frames.size(), 3u);
-  EXPECT_EQ(gif.frames.back().rgb, screen_rgb(shot));
+  EXPECT_EQ(gif.frames.back().rgb, screen_rgb(platform::scaled_picture(shot, 2)));
   EXPECT_EQ(gif.frames.back().delay_cs, 300);
 }
+
+TEST(RecordedRun, SigkillKeepsTheOldFileAndLeavesNothingBesideIt) {
+  const land1_test::TempDir dir("land1_recrun_");
+  std::ofstream(dir.file("answers")) << "5 10 5 5\n";
+  std::ofstream(dir.file("run.gif")) << "the old file";
+  land1_test::Launch launch;
+  launch.argv = {LAND1_PROGRAM};
+  launch.directory = LAND1_SOURCE_DIR;
+  launch.environment = {"LAND1_VIDEO=headless", "LAND1_CLOCK=1000", "LAND1_SPEED=5000",
+                        "LAND1_RECORD=" + dir.file("run.gif")};
+  launch.in = land1_test::Stream::file(dir.file("answers"));
+  launch.out = land1_test::Stream::null();
+  land1_test::ChildProcess child(launch);
+  ASSERT_TRUE(child.started());
+  std::this_thread::sleep_for(std::chrono::milliseconds(1500));  // frames written meanwhile
+  child.kill(SIGKILL);
+  EXPECT_EQ(child.wait(), 128 + SIGKILL);
+  std::ifstream in(dir.file("run.gif"));
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(text, "the old file");
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+    names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"answers", "run.gif"}));
+}
+
+// The three runs of a size that matters to people who share them, at clock 7 and the exact
+// size: what a lossless optimiser makes of the file shows the same.
+class RecordedRunOptimised : public ::testing::TestWithParam<int> {};
+
+TEST_P(RecordedRunOptimised, GifsicleCopyShowsTheSamePictures) {
+  const std::string gifsicle = land1_test::find_program("gifsicle");
+  if (gifsicle.empty()) GTEST_SKIP() << "gifsicle is not installed";
+  const land1_test::TempDir dir("land1_recopt_");
+  const std::string run = dir.file("run.gif"), optimised = dir.file("o3.gif");
+  const auto r = land1_test::run_program(
+      LAND1_PROGRAM, LAND1_SOURCE_DIR, std::to_string(GetParam()) + " 10 5 5\n",
+      {"LAND1_VIDEO=headless", "LAND1_CLOCK=7", "LAND1_CAPTURE_SCALE=exact", "LAND1_RECORD=" + run},
+      120);
+  ASSERT_EQ(r.status, 0) << r.err;
+  const auto o =
+      land1_test::run_command({gifsicle, "-O3", run, "-o", optimised}, dir.path(), "", {}, 300);
+  ASSERT_EQ(o.status, 0) << o.err;
+  std::string why;
+  EXPECT_TRUE(land1_test::same_animation(run, optimised, why)) << why;
+}
+
+INSTANTIATE_TEST_SUITE_P(Magnets, RecordedRunOptimised, ::testing::Values(5, 40, 200));
 
 }  // namespace

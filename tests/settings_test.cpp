@@ -48,7 +48,8 @@ TEST(Settings, ReadsEveryVariable) {
   EXPECT_EQ(s.scale, 3);
   EXPECT_EQ(s.record, "run.gif");
   EXPECT_EQ(s.capture_scale, 8);
-  EXPECT_EQ(parse({}).settings.capture_scale, 0) << "exact pictures by default";
+  EXPECT_EQ(parse({}).settings.capture_scale, -1) << "each kind of picture its default";
+  EXPECT_EQ(parse({{"LAND1_CAPTURE_SCALE", "exact"}}).settings.capture_scale, 0);
   EXPECT_FALSE(parse({{"LAND1_SPEED", "max"}}).settings.speed);
   EXPECT_FALSE(s.square_pixels);
   EXPECT_TRUE(parse({{"LAND1_ASPECT", "square"}}).settings.square_pixels);
@@ -91,13 +92,13 @@ TEST(Settings, AnswersAreWholeNumbersBySpacesOrCommas) {
 
 TEST(Settings, UnusableValuesNameTheVariableOnOneLine) {
   const std::pair<const char*, const char*> bad[] = {
-      {"LAND1_VIDEO", "vga"},       {"LAND1_SPEED", "0"},        {"LAND1_SPEED", "-5"},
-      {"LAND1_SPEED", "fast"},      {"LAND1_CLOCK", "1.5"},      {"LAND1_CLOCK", ""},
-      {"LAND1_KEYS", "0:q"},        {"LAND1_KEYS", "3:"},        {"LAND1_KEYS", "3:ab"},
-      {"LAND1_KEYS", "x:q"},        {"LAND1_KEYS", "3q"},        {"LAND1_KEYS", "3:q,"},
-      {"LAND1_SCALE", "0"},         {"LAND1_SCALE", "2x"},       {"LAND1_SCREENSHOT", ""},
-      {"LAND1_ASPECT", "16:9"},     {"LAND1_ASPECT", "SQUARE"},  {"LAND1_RECORD", ""},
-      {"LAND1_CAPTURE_SCALE", "0"}, {"LAND1_CAPTURE_SCALE", "9"}};
+      {"LAND1_VIDEO", "vga"},       {"LAND1_SPEED", "0"},         {"LAND1_SPEED", "-5"},
+      {"LAND1_SPEED", "fast"},      {"LAND1_CLOCK", "1.5"},       {"LAND1_CLOCK", ""},
+      {"LAND1_KEYS", "0:q"},        {"LAND1_KEYS", "3:"},         {"LAND1_KEYS", "3:ab"},
+      {"LAND1_KEYS", "x:q"},        {"LAND1_KEYS", "3q"},         {"LAND1_KEYS", "3:q,"},
+      {"LAND1_SCALE", "0"},         {"LAND1_SCALE", "2x"},        {"LAND1_SCREENSHOT", ""},
+      {"LAND1_ASPECT", "16:9"},     {"LAND1_ASPECT", "SQUARE"},   {"LAND1_RECORD", ""},
+      {"LAND1_CAPTURE_SCALE", "0"}, {"LAND1_CAPTURE_SCALE", "9"}, {"LAND1_CAPTURE_SCALE", "EXACT"}};
   for (auto [name, value] : bad) {
     const auto r = parse({{name, value}});
     EXPECT_NE(r.error.find(name), std::string::npos) << name << "=" << value << ": " << r.error;

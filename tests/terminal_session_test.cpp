@@ -12,6 +12,7 @@
 #include <sstream>
 #include <thread>
 
+#include "platform/screenshot/capture_scale.h"
 #include "platform/screenshot/screenshot.h"
 #include "tests/support/child_process.h"
 #include "tests/support/gif_reader.h"
@@ -574,9 +575,10 @@ TEST_F(TerminalSession, HotKeysPauseTheRunChangeItsSpeedTakeAScreenshotAndSetThe
   land1_test::GifAnimation gif;
   ASSERT_TRUE(land1_test::read_gif((dir / "land1-0001.gif").string(), gif, error)) << error;
   ASSERT_FALSE(gif.frames.empty());
-  std::vector<uint8_t> rgb;
-  for (uint8_t v : end.pixels)
-    for (int c = 0; c < 3; ++c) rgb.push_back(end.palette[std::size_t(3 * v + c)]);
+  std::vector<uint8_t> rgb;  // a recording is 4:3 by default
+  const platform::Picture big = platform::scaled_picture(end, 2);
+  for (uint8_t v : big.pixels)
+    for (int c = 0; c < 3; ++c) rgb.push_back(big.palette[std::size_t(3 * v + c)]);
   EXPECT_EQ(gif.frames.back().rgb, rgb);
 }
 

@@ -4,22 +4,24 @@
 #include <gif_lib.h>
 #endif
 
+#include <sys/types.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 
 namespace platform {
 
 #ifdef LAND1_NO_GIF
-// A build without giflib (the web page): a recording cannot start.
+// A build without giflib: a recording cannot start.
 GifEncoder::~GifEncoder() = default;
-void GifEncoder::close() { gif_ = nullptr; }
-bool GifEncoder::open(Size, uint8_t, const GifPalette& palette, std::string& error) {
-  global_ = palette;
+void GifEncoder::abandon() { gif_ = nullptr; }
+bool GifEncoder::open(std::FILE*, Size, uint8_t, const GifPalette&, std::string& error) {
   error = "this build writes no GIF files";
   return false;
 }
-bool GifEncoder::add_frame(const Rect&, const uint8_t*, const GifPalette&, uint16_t,
-                           std::string& error) {
+bool GifEncoder::add_frame(const GifImage&, std::string& error) {
   error = "this build writes no GIF files";
   return false;
 }
@@ -27,17 +29,27 @@ bool GifEncoder::add_comment(std::string_view, std::string& error) {
   error = "this build writes no GIF files";
   return false;
 }
-bool GifEncoder::finish(std::string& error) {
+bool GifEncoder::finish(const GifPalette&, std::string& error) {
   error = "this build writes no GIF files";
   return false;
 }
 #else
 namespace {
 
-int append(GifFileType* gif, const GifByteType* data, int length) {
-  auto* out = static_cast<std::vector<uint8_t>*>(gif->UserData);
-  out->insert(out->end(), data, data + length);
-  return length;
+constexpr long kGlobalTableAt = 13;  // the signature (6 bytes) and the screen descriptor (7)
+
+struct Sink {
+  std::FILE* out;
+  bool* failed;
+};
+
+int write_out(GifFileType* gif, const GifByteType* data, int length) {
+  auto* sink = static_cast<Sink*>(gif->UserData);
+  if (length <= 0) return 0;
+  if (!sink->out) return length;  // an abandoned animation writes nothing more
+  const std::size_t n = std::fwrite(data, 1, std::size_t(length), sink->out);
+  if (n != std::size_t(length)) *sink->failed = true;
+  return int(n);
 }
 
 std::string reason(int code) {
@@ -45,102 +57,147 @@ std::string reason(int code) {
   return s ? s : "giflib could not write the image";
 }
 
-// giflib's colour map object of `palette`, freed with GifFreeMapObject.
-ColorMapObject* color_map(const GifPalette& palette) {
+// giflib's colour map object of `table` (3 bytes an entry), freed with GifFreeMapObject.
+ColorMapObject* color_map(const uint8_t* table, std::size_t entries) {
   GifColorType colors[256];
-  for (int i = 0; i < 256; ++i)
-    colors[i] = {palette[std::size_t(3 * i)], palette[std::size_t(3 * i + 1)],
-                 palette[std::size_t(3 * i + 2)]};
-  return GifMakeMapObject(256, colors);
+  for (std::size_t i = 0; i < entries; ++i)
+    colors[i] = {table[3 * i], table[3 * i + 1], table[3 * i + 2]};
+  return GifMakeMapObject(int(entries), colors);
+}
+
+bool power_of_two_table(std::size_t bytes) {
+  const std::size_t n = bytes / 3;
+  return bytes % 3 == 0 && n >= 2 && n <= 256 && (n & (n - 1)) == 0;
 }
 
 }  // namespace
 
-GifEncoder::~GifEncoder() { close(); }
+GifEncoder::~GifEncoder() { abandon(); }
 
-void GifEncoder::close() {
+void GifEncoder::abandon() {
   if (!gif_) return;
+  auto* sink = static_cast<Sink*>(gif_->UserData);
+  sink->out = nullptr;
   int ignored = 0;
   EGifCloseFile(gif_, &ignored);
   gif_ = nullptr;
+  delete sink;
 }
 
-bool GifEncoder::open(Size screen, uint8_t aspect_byte, const GifPalette& palette,
+bool GifEncoder::fail(std::string& error) {
+  if (write_failed_ || (out_ && std::ferror(out_)))
+    error = std::strerror(errno ? errno : EIO);
+  else
+    error = reason(gif_ ? gif_->Error : 0);
+  return false;
+}
+
+bool GifEncoder::open(std::FILE* out, Size screen, uint8_t aspect_byte, const GifPalette& global,
                       std::string& error) {
-  close();
-  bytes_.clear();
-  global_ = palette;
+  abandon();
+  out_ = out;
+  write_failed_ = false;
+  if (!out) return error = "no file to write to", false;
+  if (screen.width <= 0 || screen.height <= 0 || screen.width > 0xFFFF || screen.height > 0xFFFF)
+    return error = "a GIF cannot be that size", false;
+  header_at_ = ::ftello(out);
   int code = 0;
-  gif_ = EGifOpen(&bytes_, append, &code);
-  if (!gif_) return error = reason(code), false;
+  auto* sink = new Sink{out, &write_failed_};
+  gif_ = EGifOpen(sink, write_out, &code);
+  if (!gif_) {
+    delete sink;
+    return error = reason(code), false;
+  }
   EGifSetGifVersion(gif_, true);
   gif_->AspectByte = aspect_byte;
-  ColorMapObject* map = color_map(palette);
+  ColorMapObject* map = color_map(global.data(), 256);
   const int put = map ? EGifPutScreenDesc(gif_, screen.width, screen.height, 8, 0, map) : GIF_ERROR;
   GifFreeMapObject(map);
-  if (put == GIF_ERROR) return error = reason(gif_->Error), false;
+  if (put == GIF_ERROR || write_failed_) return fail(error);
   // Loop for ever: the application extension every viewer knows, count 0.
   static const GifByteType kName[] = {'N', 'E', 'T', 'S', 'C', 'A', 'P', 'E', '2', '.', '0'};
   static const GifByteType kLoop[] = {1, 0, 0};
   if (EGifPutExtensionLeader(gif_, APPLICATION_EXT_FUNC_CODE) == GIF_ERROR ||
       EGifPutExtensionBlock(gif_, sizeof kName, kName) == GIF_ERROR ||
       EGifPutExtensionBlock(gif_, sizeof kLoop, kLoop) == GIF_ERROR ||
-      EGifPutExtensionTrailer(gif_) == GIF_ERROR)
-    return error = reason(gif_->Error), false;
+      EGifPutExtensionTrailer(gif_) == GIF_ERROR || write_failed_)
+    return fail(error);
   return true;
 }
 
-bool GifEncoder::add_frame(const Rect& rect, const uint8_t* pixels, const GifPalette& palette,
-                           uint16_t delay_cs, std::string& error) {
+bool GifEncoder::add_frame(const GifImage& image, std::string& error) {
   if (!gif_) return error = "no animation open", false;
+  const Rect& r = image.rect;
+  const std::size_t width = std::size_t(std::max(r.size.width, 0));
+  const std::size_t height = std::size_t(std::max(r.size.height, 0));
+  if (width == 0 || height == 0 || r.left() < 0 || r.top() < 0 ||
+      r.left() + r.size.width > gif_->SWidth || r.top() + r.size.height > gif_->SHeight ||
+      image.indices.size() != width * height || image.code_bits < 2 || image.code_bits > 8 ||
+      image.transparent >= (1 << image.code_bits) ||
+      (!image.local_table.empty() && (!power_of_two_table(image.local_table.size()) ||
+                                      image.local_table.size() / 3 > (1u << image.code_bits))))
+    return error = "a frame outside the GIF's rules", false;
   GraphicsControlBlock gcb{};
   gcb.DisposalMode = DISPOSE_DO_NOT;  // each frame draws over the picture so far
   gcb.UserInputFlag = false;
-  gcb.DelayTime = delay_cs;
-  gcb.TransparentColor = NO_TRANSPARENT_COLOR;
+  gcb.DelayTime = image.delay_cs;
+  gcb.TransparentColor = image.transparent < 0 ? NO_TRANSPARENT_COLOR : image.transparent;
   GifByteType gce[4];
   const std::size_t n = EGifGCBToExtension(&gcb, gce);
-  if (EGifPutExtension(gif_, GRAPHICS_EXT_FUNC_CODE, int(n), gce) == GIF_ERROR)
-    return error = reason(gif_->Error), false;
-  ColorMapObject* local = palette == global_ ? nullptr : color_map(palette);
-  // giflib drops the previous frame's own table unfreed when a frame comes without one.
+  if (EGifPutExtension(gif_, GRAPHICS_EXT_FUNC_CODE, int(n), gce) == GIF_ERROR) return fail(error);
+  ColorMapObject* local = image.local_table.empty()
+                              ? nullptr
+                              : color_map(image.local_table.data(), image.local_table.size() / 3);
+  // giflib takes the code width from the frame's table; a frame that uses only the first
+  // entries of the global table is coded narrower, as GIF allows.
+  // giflib drops the previous frame's table without freeing it when a frame has none.
   if (!local && gif_->Image.ColorMap) {
     GifFreeMapObject(gif_->Image.ColorMap);
     gif_->Image.ColorMap = nullptr;
   }
-  const int put = EGifPutImageDesc(gif_, rect.left(), rect.top(), rect.size.width, rect.size.height,
-                                   false, local);
+  const int global_bits = gif_->SColorMap->BitsPerPixel;
+  if (!local) gif_->SColorMap->BitsPerPixel = image.code_bits;
+  const int put =
+      EGifPutImageDesc(gif_, r.left(), r.top(), r.size.width, r.size.height, false, local);
+  gif_->SColorMap->BitsPerPixel = global_bits;
   GifFreeMapObject(local);
-  if (put == GIF_ERROR) return error = reason(gif_->Error), false;
-  for (int y = 0; y < rect.size.height; ++y) {
+  if (put == GIF_ERROR) return fail(error);
+  for (std::size_t y = 0; y < height; ++y) {
     // giflib takes the row as writable but only reads it.
-    auto* row = const_cast<GifPixelType*>(pixels + std::size_t(y) * std::size_t(rect.size.width));
-    if (EGifPutLine(gif_, row, rect.size.width) == GIF_ERROR)
-      return error = reason(gif_->Error), false;
+    auto* row = const_cast<GifPixelType*>(image.indices.data() + y * width);
+    if (EGifPutLine(gif_, row, int(width)) == GIF_ERROR) return fail(error);
   }
+  if (write_failed_) return fail(error);
   return true;
 }
 
 bool GifEncoder::add_comment(std::string_view text, std::string& error) {
   if (!gif_) return error = "no animation open", false;
-  if (EGifPutExtensionLeader(gif_, COMMENT_EXT_FUNC_CODE) == GIF_ERROR)
-    return error = reason(gif_->Error), false;
-  // Sub-blocks of at most 255 bytes.
+  if (EGifPutExtensionLeader(gif_, COMMENT_EXT_FUNC_CODE) == GIF_ERROR) return fail(error);
   for (std::size_t at = 0; at < text.size(); at += 255) {
-    const std::string_view part = text.substr(at, 255);
-    if (EGifPutExtensionBlock(gif_, int(part.size()), part.data()) == GIF_ERROR)
-      return error = reason(gif_->Error), false;
+    const std::size_t n = std::min<std::size_t>(255, text.size() - at);
+    if (EGifPutExtensionBlock(gif_, int(n), text.data() + at) == GIF_ERROR) return fail(error);
   }
-  if (EGifPutExtensionTrailer(gif_) == GIF_ERROR) return error = reason(gif_->Error), false;
+  if (EGifPutExtensionTrailer(gif_) == GIF_ERROR || write_failed_) return fail(error);
   return true;
 }
 
-bool GifEncoder::finish(std::string& error) {
+bool GifEncoder::finish(const GifPalette& global, std::string& error) {
   if (!gif_) return error = "no animation open", false;
   int code = 0;
+  auto* sink = static_cast<Sink*>(gif_->UserData);
   const int r = EGifCloseFile(gif_, &code);
   gif_ = nullptr;
-  if (r == GIF_ERROR) return error = reason(code), false;
+  delete sink;
+  if (r == GIF_ERROR) return write_failed_ ? fail(error) : (error = reason(code), false);
+  if (write_failed_ || std::fflush(out_) != 0) return fail(error);
+  if (seekable()) {
+    const long long end = ::ftello(out_);
+    if (end < 0 || ::fseeko(out_, off_t(header_at_ + kGlobalTableAt), SEEK_SET) != 0 ||
+        std::fwrite(global.data(), 1, global.size(), out_) != global.size() ||
+        ::fseeko(out_, off_t(end), SEEK_SET) != 0 || std::fflush(out_) != 0)
+      return write_failed_ = true, fail(error);
+  }
   return true;
 }
 

@@ -12,7 +12,9 @@ namespace platform {
 
 void Captures::start_recording(const std::string& path, const FrameView& first, uint64_t paced) {
   std::string error;
-  if (!recorder_.start(first, scale_, error)) {
+  if (!file_.open(path, error) ||
+      !recorder_.start(file_.file(), first, recording_scale(scale_, first.size), error)) {
+    file_.abandon();
     failed(path, error, "record");
     return;
   }
@@ -26,7 +28,9 @@ void Captures::stop_recording(const FrameView& last, uint64_t paced, uint64_t sp
   recorder_.time().pixels(paced, speed);
   recorder_.set_comment(recipe);
   std::string error;
-  if (recorder_.finish(last, path_, error))
+  const bool ok = recorder_.finish(last, error) && file_.commit(error);
+  file_.abandon();
+  if (ok)
     wrote(path_);
   else
     failed(path_, error);
@@ -40,8 +44,8 @@ void Captures::screenshot(const FrameView& frame, const std::string& recipe) {
     return;
   }
   std::string error;
-  if (write_png(*name, scaled_picture(to_picture(frame), scale_), {{kRecipeKeyword, recipe}},
-                error))
+  if (write_png(*name, scaled_picture(to_picture(frame), screenshot_scale(scale_)),
+                {{kRecipeKeyword, recipe}}, error))
     wrote(*name);
   else
     failed(*name, error);

@@ -8,6 +8,8 @@
 
 #include "platform/machine/frame_view.h"
 #include "platform/recorder/recorder.h"
+#include "platform/screenshot/capture_scale.h"
+#include "platform/screenshot/replacement.h"
 
 namespace platform {
 
@@ -15,20 +17,24 @@ class Captures {
  public:
   using Clock = std::chrono::steady_clock;
 
-  // Pictures at `capture_scale` times the 4:3 size (0: exact).
+  // Pictures at the LAND1_CAPTURE_SCALE setting (capture_scale.h).
   void set_scale(int capture_scale) { scale_ = capture_scale; }
   int scale() const { return scale_; }
 
   bool recording() const { return recorder_.active(); }
 
-  // Recording to `path` starts with `first`; `paced` single-pixel writes so far.
+  // Recording to `path` starts with `first`; `paced` single-pixel writes so far. The frames
+  // go to an unnamed file as they come; `path` is replaced only when the recording ends.
   void start_recording(const std::string& path, const FrameView& first, uint64_t paced);
-  // The recording ends with `last`, `paced` pixel writes so far at `speed`, and is written
-  // with the run's `recipe`.
+  // The recording ends with `last`, `paced` pixel writes so far at `speed`, and is put in
+  // place of `path` with the run's `recipe`.
   void stop_recording(const FrameView& last, uint64_t paced, uint64_t speed,
                       const std::string& recipe);
   // A recording still running is dropped unwritten (the runtime starts afresh).
-  void drop_recording() { recorder_.cancel(); }
+  void drop_recording() {
+    recorder_.cancel();
+    file_.abandon();
+  }
 
   // The emulated PC's time, while recording: `paced` pixel writes so far at `speed`, and
   // the screen as it is at draw count `draws`.
@@ -67,7 +73,8 @@ class Captures {
   // Prints "land1: cannot VERB PATH: ERROR".
   void failed(const std::string& path, const std::string& error, const char* verb = "write");
 
-  int scale_ = 0;
+  int scale_ = kDefaultCaptureScale;
+  Replacement file_;  // the recording's file while it runs
   Recorder recorder_;
   std::string path_;
   std::string written_;

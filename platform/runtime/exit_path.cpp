@@ -75,13 +75,15 @@ void Runtime::shutdown() {
   const std::string recipe = recipe_line(ended_from_outside_);
   if (graphics_) captures_.stop_recording(machine.frame(), paced_pixels(), speed_, recipe);
   if (display_) {
+    present_last();
     if (graphics_) display_->close();
     display_->shutdown();
   }
   if (speaker_) speaker_->close();
   if (picture && !settings_.screenshot.empty()) {
     std::string error;
-    if (!write_png(settings_.screenshot, scaled_picture(*picture, settings_.capture_scale),
+    if (!write_png(settings_.screenshot,
+                   scaled_picture(*picture, screenshot_scale(settings_.capture_scale)),
                    {{kRecipeKeyword, recipe}}, error)) {
       screenshot_failed_ = true;
       std::fprintf(stderr, "LAND1_SCREENSHOT: cannot write %s: %s\n",

@@ -80,6 +80,7 @@ class Runtime final : public Host, public InputSink {
     return speed_;
   }
   SpeakerOutput* speaker_output() const { return speaker_.get(); }
+  Recipe current_recipe() const { return recipe_now(!process_ending_ || ended_from_outside_); }
   bool use(Settings settings);
   void shutdown();
   bool stranded() const { return display_ && display_->stranded(); }
@@ -102,6 +103,8 @@ class Runtime final : public Host, public InputSink {
   void check_stop();
   void serve_display(Clock::time_point now);
   void present_if_due(Clock::time_point now);
+  // The screen as the run ends, whether or not a frame is due: a page keeps it.
+  void present_last();
   void wait_for_input(int ms);
   void pace();
   // Sleeps until `end` while the display stays served and signals are acted on.

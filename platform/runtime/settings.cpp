@@ -244,9 +244,9 @@ ParsedSettings parse_settings(const Environment& getenv, const std::vector<std::
   }
   if (const char* v = getenv("LAND1_CAPTURE_SCALE")) {
     // Larger pictures would take more memory than a picture is worth.
-    const auto n = whole_number(v, 8);
-    if (!n || *n == 0)
-      return r.error = bad("LAND1_CAPTURE_SCALE", v, "a whole number from 1 to 8"), r;
+    const auto n = std::string_view(v) == "exact" ? std::optional<uint64_t>(0) : whole_number(v, 8);
+    if (!n || (*n == 0 && std::string_view(v) != "exact"))
+      return r.error = bad("LAND1_CAPTURE_SCALE", v, "exact or a whole number from 1 to 8"), r;
     s.capture_scale = int(*n);
   }
   if (const char* v = getenv("LAND1_ANSWERS")) {

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/screenshot/capture_scale.h"
+
 namespace platform {
 
 // Key `key` is waiting just before keyboard poll number `poll` (counted from 1).
@@ -29,8 +31,10 @@ struct Settings {
   std::optional<int> scale;
   // The window shows each pixel square, at whole multiples (LAND1_ASPECT=square); else 4:3.
   bool square_pixels = false;
-  std::string record;     // empty: no recording
-  int capture_scale = 0;  // pictures at N times the 4:3 size; 0: one byte per pixel
+  std::string record;  // empty: no recording
+  // Pictures at N times the 4:3 size; 0 (exact): one byte per pixel; unset: each kind of
+  // picture its default.
+  int capture_scale = kDefaultCaptureScale;
   // The integer input, given beforehand; empty: the user's or standard input's.
   std::optional<std::vector<int16_t>> answers;
   // The run ends once the program has drawn this often and seen every scripted key.

@@ -1,10 +1,19 @@
 #include "platform/screenshot/capture_scale.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 #include <vector>
 
 namespace platform {
+
+int screenshot_scale(int setting) { return setting < 0 ? 0 : setting; }
+
+int recording_scale(int setting, Size mode) {
+  if (setting >= 0) return setting;
+  if (mode.width <= 0) return 1;
+  return std::max(1, (640 + mode.width - 1) / mode.width);
+}
 
 Size capture_size(Size mode, int scale) {
   if (scale <= 0) return mode;

@@ -12,6 +12,7 @@
 #include "platform/console/teletype.h"
 #include "platform/display/web/key_translation.h"
 #include "platform/display/web/url_query.h"
+#include "platform/runtime/runtime.h"
 #include "platform/screenshot/screenshot.h"
 
 // The page's side (index.html) is the object Module.page: its query, its queue of events,
@@ -48,9 +49,17 @@ EM_JS(void, land1_web_screenshot, (), { Module.page.screenshot(); });
 EM_JS(void, land1_web_toggle_fullscreen, (), { Module.page.toggleFullscreen(); });
 EM_JS(void, land1_web_set_title, (const char* title),
       { Module.page.setTitle(UTF8ToString(title)); });
+EM_JS(void, land1_web_recipe, (const char* line, const char* query),
+      { Module.page.recipe(UTF8ToString(line), UTF8ToString(query)); });
 
 namespace platform::web {
 namespace {
+
+// The run's recipe to the page, for its link.
+void tell_recipe() {
+  const Recipe recipe = current_recipe();
+  land1_web_recipe(recipe_text(recipe).c_str(), recipe_query(recipe).c_str());
+}
 
 enum EventKind { kNone = 0, kKey = 1, kMouseMove = 2, kMouseButton = 3 };
 constexpr int kCtrl = 1, kAlt = 2, kShift = 4;
@@ -116,7 +125,11 @@ class WebDisplay final : public Display {
 
   void set_title(const std::string& title) override { land1_web_set_title(title.c_str()); }
 
-  void shutdown() override { land1_web_tone(0); }
+  // The page keeps the run's last recipe after the program is gone.
+  void shutdown() override {
+    land1_web_tone(0);
+    tell_recipe();
+  }
 
  private:
   std::vector<uint32_t> rgba_;
@@ -158,3 +171,6 @@ Environment page_environment() {
 }
 
 }  // namespace platform::web
+
+// The page asks for the recipe of the run so far (its Copy link button).
+extern "C" EMSCRIPTEN_KEEPALIVE void land1_recipe_now() { platform::web::tell_recipe(); }
