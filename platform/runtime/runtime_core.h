@@ -53,7 +53,7 @@ class Runtime final : public Host, public InputSink {
 
   // InputSink; while paused nothing reaches the machine.
   // With a key script the program's keys are the script's, except for integer input typed
-  // into the line editor.
+  // into the line editor when no answers are given.
   void key(uint8_t byte) override {
     if (takes_display_keys()) push_key(byte);
   }
@@ -113,7 +113,10 @@ class Runtime final : public Host, public InputSink {
   void hold_while_paused();
   void update_title();
   void pace_in_chunks();
-  bool takes_display_keys() const { return !paused_ && (!script_ || machine.console.line_editing); }
+  bool takes_display_keys() const {
+    const ConsoleState& c = machine.console;
+    return !paused_ && (!script_ || (c.line_editing && !c.answers));
+  }
   uint64_t paced_pixels() const { return machine.activity.draws - machine.activity.unpaced; }
 
   bool started_ = false, process_ready_ = false, shut_down_ = false;

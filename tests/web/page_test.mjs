@@ -600,6 +600,14 @@ cases.offline = async (browser, base, dir, server) => {
     return names.length === 1 && names[0] === "land1-0123456789abcdef";
   }, { timeout: 10000, polling: 100 }).catch(async () => fail("after a new build the caches are " + JSON.stringify(await cacheNames())));
 
+  // Another page of the folder is not kept as LAND1's.
+  overrides.set("notes.html", Buffer.from("<!doctype html><title>Notes</title><p>notes"));
+  const other = await browser.newPage();
+  await other.goto(base + "/notes.html", { waitUntil: "load" });
+  await other.close();
+  const kept = await page.evaluate(async () => (await (await caches.match("index.html")).text()).includes('id="screen"'));
+  if (!kept) fail("another page of the folder took the place of LAND1's in the cache");
+
   switchOff(server);
   await page.reload({ waitUntil: "load" });
   await installCanvasReader(page);
