@@ -100,8 +100,11 @@ class Runtime final : public Host, public InputSink {
   void schedule_service();
   // Ends the run when the replay's stop has come.
   void check_stop();
-  void serve_display(Clock::time_point now);
-  void present_if_due(Clock::time_point now);
+  // `record`: the recording sees the screen too. It looks only at the program's own
+  // moments (every so many pixels, a delay, a wait), never at its keyboard polls, so that a
+  // run is recorded the same on every display.
+  void serve_display(Clock::time_point now, bool record = true);
+  void present_if_due(Clock::time_point now, bool record = true);
   void wait_for_input(int ms);
   void pace();
   // Sleeps until `end` while the display stays served and signals are acted on.
