@@ -81,8 +81,16 @@ TEST_F(Replay, CaptureInTheMiddleOfTheRunReplaysToItsMomentAndEndsThere) {
 }
 
 TEST_F(Replay, FilesWithoutAUsableRecipeAreOneLineAndStatus2AndNothingRuns) {
-  ASSERT_EQ(run("5 10 5 5\n", {"LAND1_CLOCK=1000", "LAND1_SCREENSHOT=" + file("a.png")}).status, 0);
+  ASSERT_EQ(run("5 10 5 5\n", {"LAND1_CLOCK=1000", "LAND1_SCREENSHOT=" + file("a.png"),
+                               "LAND1_RECORD=" + file("a.gif")})
+                .status,
+            0);
   const std::string png = contents(file("a.png"));
+  // The recording with its comment (the last extension, before the trailer) cut out.
+  const std::string gif = contents(file("a.gif"));
+  const std::size_t comment = gif.rfind("\x21\xfe");
+  ASSERT_NE(comment, std::string::npos);
+  std::ofstream(file("plain.gif"), std::ios::binary) << gif.substr(0, comment) << ';';
   std::ofstream(file("cut.png"), std::ios::binary) << png.substr(0, png.find("tEXt") + 30);
   std::ofstream(file("other.txt")) << "plot 1.0.0 clock=1000\n";
   std::ofstream(file("order.txt")) << "LAND1 1.0.0 keys=9:q,3:x\n";
@@ -97,6 +105,7 @@ TEST_F(Replay, FilesWithoutAUsableRecipeAreOneLineAndStatus2AndNothingRuns) {
       {file("huge.txt"), "clock"},
       {file("words.txt"), "a damaged recipe"},
       {file("nogif.gif"), "not a readable GIF"},
+      {file("plain.gif"), "a GIF without a recipe"},
       {file("missing.png"), "cannot read it"}};
   for (const auto& [path, why] : cases) {
     const auto r = replay(path, {});

@@ -75,6 +75,7 @@ void Runtime::shutdown() {
   const std::string recipe = recipe_line(ended_from_outside_);
   if (graphics_) captures_.stop_recording(machine.frame(), paced_pixels(), speed_, recipe);
   if (display_) {
+    present_last();
     if (graphics_) display_->close();
     display_->shutdown();
   }

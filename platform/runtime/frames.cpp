@@ -24,6 +24,16 @@ void Runtime::present_if_due(Clock::time_point now, bool record) {
   display_->present(frame);
 }
 
+void Runtime::present_last() {
+  if (!graphics_ || !frames_.enabled()) return;
+  const auto now = Clock::now();
+  FrameView frame = frame_at(now);
+  const Overlays overlays = Overlays::of(frame);
+  if (!frames_.changed(machine.activity.draws, overlays)) return;
+  frame.serial = frames_.shown(now, machine.activity.draws, overlays);
+  display_->present(frame);
+}
+
 void Runtime::serve_display(Clock::time_point now, bool record) {
   if (traits_.input_interval.count() > 0 && now - input_at_ >= traits_.input_interval) {
     input_at_ = now;

@@ -142,4 +142,6 @@ void stop_runtime() { runtime().shutdown(); }
 
 SpeakerOutput* speaker_output() { return runtime().speaker_output(); }
 
+Recipe current_recipe() { return runtime().current_recipe(); }
+
 }  // namespace platform

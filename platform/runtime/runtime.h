@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "platform/runtime/display.h"
+#include "platform/runtime/recipe.h"
 #include "platform/runtime/settings.h"
 #include "platform/runtime/speaker_output.h"
 
@@ -44,6 +45,11 @@ bool start_runtime(Settings settings);
 /// What the exit path does, without ending the process: the screenshot written, the display
 /// and the speaker closed.
 void stop_runtime();
+
+/// The run's recipe as a capture taken now keeps it: while the program runs with this moment;
+/// during the exit path with it only when the run was ended from outside (a signal, the
+/// display, a replay's stop).
+Recipe current_recipe();
 
 /// The speaker output in use (null before start).
 SpeakerOutput* speaker_output();

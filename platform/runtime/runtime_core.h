@@ -53,7 +53,7 @@ class Runtime final : public Host, public InputSink {
 
   // InputSink; while paused nothing reaches the machine.
   // With a key script the program's keys are the script's, except for integer input typed
-  // into the line editor.
+  // into the line editor when no answers are given.
   void key(uint8_t byte) override {
     if (takes_display_keys()) push_key(byte);
   }
@@ -80,6 +80,7 @@ class Runtime final : public Host, public InputSink {
     return speed_;
   }
   SpeakerOutput* speaker_output() const { return speaker_.get(); }
+  Recipe current_recipe() const { return recipe_now(!process_ending_ || ended_from_outside_); }
   bool use(Settings settings);
   void shutdown();
   bool stranded() const { return display_ && display_->stranded(); }
@@ -105,6 +106,8 @@ class Runtime final : public Host, public InputSink {
   // run is recorded the same on every display.
   void serve_display(Clock::time_point now, bool record = true);
   void present_if_due(Clock::time_point now, bool record = true);
+  // The screen as the run ends, whether or not a frame is due: a page keeps it.
+  void present_last();
   void wait_for_input(int ms);
   void pace();
   // Sleeps until `end` while the display stays served and signals are acted on.
@@ -113,7 +116,10 @@ class Runtime final : public Host, public InputSink {
   void hold_while_paused();
   void update_title();
   void pace_in_chunks();
-  bool takes_display_keys() const { return !paused_ && (!script_ || machine.console.line_editing); }
+  bool takes_display_keys() const {
+    const ConsoleState& c = machine.console;
+    return !paused_ && (!script_ || (c.line_editing && !c.answers));
+  }
   uint64_t paced_pixels() const { return machine.activity.draws - machine.activity.unpaced; }
 
   bool started_ = false, process_ready_ = false, shut_down_ = false;

@@ -2,7 +2,7 @@
 // canvas and compared with the native golden picture, and the page's ways of ending.
 //
 //   node tests/web/page_test.mjs PAGE_DIR CASE
-//   (CASE: session, key_ends_run, bad_query, hot_keys, record, interrupt, touch_portrait,
+//   (CASE: session, key_ends_run, bad_query, hot_keys, record, interrupt, recipes, touch_portrait,
 //    touch_landscape, accessible, load_failure, offline, embedded)
 //
 // PAGE_DIR holds index.html, land1.js and land1.wasm. Chromium is LAND1_CHROMIUM or the first
@@ -359,6 +359,57 @@ const cases = {
   },
 };
 
+// Run recipes in the page: the answers from the address with no typing; a typed run's link
+// (taken paused in the middle of the run) replays in a fresh page to the same canvas; the
+// screenshot button's PNG carries the recipe.
+cases.recipes = async (browser, base) => {
+  const answered = await openPage(browser, base, "?answers=5,10,5,5&clock=1000");
+  await setGolden(answered.page);
+  await waitForGolden(answered.page, "?answers=5,10,5,5&clock=1000");
+  if ((await state(answered.page)).state !== "running") fail("the program ended before a key");
+  await answered.page.close();
+
+  const { page, errors } = await openPage(browser, base, "");
+  await page.waitForFunction(() => window.textShown(), { timeout: 10000, polling: "raf" });
+  await typeAnswers(page);
+  await waitForTitle(page, "20000 px/s", "the run at the default speed");
+  await new Promise((r) => setTimeout(r, 800));
+  await chord(page, ["Alt"], "p");
+  await waitForTitle(page, "paused", "Alt+P");
+  await new Promise((r) => setTimeout(r, 300));
+  const before = await page.evaluate(() => window.canvasHash());
+  await page.evaluate(() => {
+    window.downloads = [];
+    HTMLAnchorElement.prototype.click = function () { window.downloads.push(this.href); };
+  });
+  await page.click("#link");
+  const recipe = await page.evaluate(() => ({
+    link: document.getElementById("recipe-link").href,
+    line: document.getElementById("recipe-text").textContent,
+    shown: !document.getElementById("recipe").hidden }));
+  if (!recipe.shown || !/^LAND1 \S+ clock=\d+ answers=5,10,5,5 stop=\d+$/.test(recipe.line))
+    fail("the recipe shown: " + JSON.stringify(recipe));
+  if (!/[?]clock=\d+&answers=5,10,5,5&stop=\d+$/.test(recipe.link)) fail("the link: " + recipe.link);
+  await page.click("#screenshot");
+  await page.waitForFunction(() => window.downloads.length === 1, { timeout: 5000 })
+    .catch(() => fail("the screenshot button gave no download"));
+  const text = await page.evaluate(async () => {
+    const bytes = new Uint8Array(await (await fetch(window.downloads[0])).arrayBuffer());
+    return new TextDecoder("latin1").decode(bytes.subarray(33, 33 + 400));
+  });
+  if (!text.includes("tEXtRecipe\0" + recipe.line)) fail("the screenshot's PNG has no recipe");
+  if (errors.length) fail("page errors: " + errors.join("; "));
+
+  const again = await browser.newPage();
+  await again.goto(recipe.link, { waitUntil: "load" });
+  await installCanvasReader(again);
+  await waitForState(again, "ended", 30000);
+  const end = await state(again);
+  if (end.status !== "0") fail("the replay ended with " + JSON.stringify(end));
+  const after = await again.evaluate(() => window.canvasHash());
+  if (after !== before) fail("the replay's canvas differs from the run's at its link");
+};
+
 // The platform's hot keys: the page's screenshot download, speed and pause in the title, a
 // recording refused with its line, Ctrl+C ending with status 130; none reaches the program.
 cases.hot_keys = async (browser, base) => {
@@ -617,6 +668,14 @@ cases.offline = async (browser, base, dir, server) => {
     const names = await caches.keys();
     return names.length === 1 && names[0] === "land1-0123456789abcdef";
   }, { timeout: 10000, polling: 100 }).catch(async () => fail("after a new build the caches are " + JSON.stringify(await cacheNames())));
+
+  // Another page of the folder is not kept as LAND1's.
+  overrides.set("notes.html", Buffer.from("<!doctype html><title>Notes</title><p>notes"));
+  const other = await browser.newPage();
+  await other.goto(base + "/notes.html", { waitUntil: "load" });
+  await other.close();
+  const kept = await page.evaluate(async () => (await (await caches.match("index.html")).text()).includes('id="screen"'));
+  if (!kept) fail("another page of the folder took the place of LAND1's in the cache");
 
   switchOff(server);
   await page.reload({ waitUntil: "load" });

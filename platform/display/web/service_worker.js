@@ -37,14 +37,15 @@ self.addEventListener("activate", (event) => {
     .then(() => self.clients.claim()));
 });
 
-// The cached file that answers a request: the page for every address of its folder (with any
-// query), a page's file by its name; null for anything else.
+// The cached file that answers a request: the page for its folder's address (with any query),
+// a page's file by its name in that folder; null for anything else (other pages, other sites).
 function cachedName(request) {
   const url = new URL(request.url);
-  if (url.origin !== location.origin || request.method !== "GET") return null;
-  if (request.mode === "navigate") return "index.html";
-  const name = url.pathname.slice(url.pathname.lastIndexOf("/") + 1);
-  return files.includes(name) ? name : null;
+  const folder = new URL(self.registration.scope).pathname;
+  if (url.origin !== location.origin || request.method !== "GET" || !url.pathname.startsWith(folder)) return null;
+  const name = url.pathname.slice(folder.length) || "index.html";
+  if (request.mode === "navigate") return name === "index.html" ? name : null;
+  return files.includes(name) && name !== "index.html" ? name : null;
 }
 
 self.addEventListener("fetch", (event) => {

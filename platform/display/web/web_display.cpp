@@ -13,6 +13,7 @@
 #include "platform/console/teletype.h"
 #include "platform/display/web/key_translation.h"
 #include "platform/display/web/url_query.h"
+#include "platform/runtime/runtime.h"
 #include "platform/screenshot/screenshot.h"
 
 // The page's side (index.html) is the object Module.page: its query, its queue of events,
@@ -52,9 +53,17 @@ EM_JS(void, land1_web_download, (const char* name, const uint8_t* data, int size
 EM_JS(void, land1_web_toggle_fullscreen, (), { Module.page.toggleFullscreen(); });
 EM_JS(void, land1_web_set_title, (const char* title),
       { Module.page.setTitle(UTF8ToString(title)); });
+EM_JS(void, land1_web_recipe, (const char* line, const char* query),
+      { Module.page.recipe(UTF8ToString(line), UTF8ToString(query)); });
 
 namespace platform::web {
 namespace {
+
+// The run's recipe to the page, for its link.
+void tell_recipe() {
+  const Recipe recipe = current_recipe();
+  land1_web_recipe(recipe_text(recipe).c_str(), recipe_query(recipe).c_str());
+}
 
 enum EventKind { kNone = 0, kKey = 1, kMouseMove = 2, kMouseButton = 3 };
 constexpr int kCtrl = 1, kAlt = 2, kShift = 4;
@@ -135,7 +144,11 @@ class WebDisplay final : public Display {
     land1_web_download(name.c_str(), bytes.data(), int(bytes.size()));
   }
 
-  void shutdown() override { land1_web_tone(0); }
+  // The page keeps the run's last recipe after the program is gone.
+  void shutdown() override {
+    land1_web_tone(0);
+    tell_recipe();
+  }
 
  private:
   std::vector<uint32_t> rgba_;
@@ -177,3 +190,6 @@ Environment page_environment() {
 }
 
 }  // namespace platform::web
+
+// The page asks for the recipe of the run so far (its Copy link button).
+extern "C" EMSCRIPTEN_KEEPALIVE void land1_recipe_now() { platform::web::tell_recipe(); }
