@@ -607,6 +607,11 @@ cases.accessible = async (browser, base) => {
   if (!(await page.$eval("#about", (a) => a.hidden))) fail("the introduction stays open during the run");
   const text = await page.$eval("#console", (c) => c.textContent);
   if (!text.includes("Numero di magneti (5): 5 10 5 5")) fail("the typed answer is not in the console's text: " + JSON.stringify(text));
+  // One element a line, so that each new line is read out as it comes.
+  const lines = await page.$$eval("#console div", (all) => all.map((d) => d.textContent));
+  const want = ["Numero di magneti (5): 5 10 5 5", "Forza dei magneti (10): ", "Tempo di attivit\u00e0 (5): ",
+                "Distanza minima (5): "];
+  if (want.some((w, i) => lines[i] !== w)) fail("the console's lines: " + JSON.stringify(lines));
   // Focus from the keyboard is drawn.
   await chord(page, ["Shift"], "Tab");
   const ring = await page.evaluate(() => getComputedStyle(document.activeElement).outlineStyle);
