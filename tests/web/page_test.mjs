@@ -738,6 +738,14 @@ cases.embedded = async (browser, base) => {
     if ((await frame.evaluate(() => getComputedStyle(document.getElementById("bar")).display)) === "none")
       fail("embedded, the end is not shown");
     if (errors.length) fail("page errors: " + errors.join("; "));
+
+    // Embedded on a touch screen: the picture and the keys, nothing else.
+    const phone = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
+    const { page: small } = await openPage(browser, base, "?embed=1&clock=1000", phone);
+    await small.waitForFunction(() => window.textShown(), { timeout: 10000, polling: "raf" });
+    const parts = await small.evaluate(() => ["#about", "#bar", "#keypad"].map((s) => getComputedStyle(document.querySelector(s)).display));
+    if (parts[0] !== "none" || parts[1] !== "none" || parts[2] === "none") fail("embedded on touch, the page shows " + JSON.stringify(parts));
+    if (overlap(await box(small, "#screen"), await box(small, "#keypad"))) fail("embedded on touch, the keys cover the picture");
   } finally {
     host.close();
   }
