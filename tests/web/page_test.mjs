@@ -498,10 +498,9 @@ cases.hot_keys = async (browser, base) => {
 };
 
 // ?record=NAME.gif records from the start of graphics and downloads NAME.gif at the end, made
-// by the same recorder as natively: the native recording of the same run (its clock, answers
-// and the key that ended it in the page, at the same keyboard poll, from the GIF's recipe) has
-// the same recipe, the same screen and the same frames' delays. (The answers' echo, drawn in
-// the page and not headless, moves the frames by a few pixels: the bytes differ.)
+// by the same recorder as natively: byte for byte the native recording of the same run (its
+// clock, answers and the key that ended it in the page, at the same keyboard poll, from the
+// GIF's recipe).
 cases.record = async (browser, base) => {
   const program = process.env.LAND1_PROGRAM;
   if (!program) fail("LAND1_PROGRAM (the native program) is not set");
@@ -529,23 +528,19 @@ cases.record = async (browser, base) => {
   const { spawnSync } = await import("node:child_process");
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), "land1-record-"));
   try {
-    const native = path.join(dir, "native.gif"), mine = path.join(dir, "page.gif");
-    fs.writeFileSync(mine, inPage);
+    const native = path.join(dir, "native.gif");
     const r = spawnSync(program, [], {
       cwd: source, input: "", timeout: 60000,
       env: { PATH: "/usr/bin:/bin", LAND1_VIDEO: "headless", LAND1_ANSWERS: "5 10 5 5", LAND1_CLOCK: "7",
              LAND1_KEYS: keys[1], LAND1_RECORD: native } });
     if (r.status !== 0) fail("the native run: status " + r.status + " " + r.stderr);
-    // The screen, the recipe and each frame's delay, as gifsicle lists them.
-    const outline = (file) => {
-      const info = spawnSync("gifsicle", ["--info", file], { encoding: "utf8" });
-      if (info.error) return null;
-      return info.stdout.split("\n").filter((l) => /logical screen|comment|images|delay/.test(l))
-        .map((l) => l.replace(/^\* \S+/, "*")).join("\n");
-    };
-    const a = outline(native), b = outline(mine);
-    if (a === null) console.log("gifsicle missing: the frames' delays not compared");
-    else if (a !== b) fail("the page's recording and the native one differ:\n" + b.slice(0, 400) + "\n---\n" + a.slice(0, 400));
+    const bytes = fs.readFileSync(native);
+    if (!bytes.equals(inPage)) {
+      let at = 0;
+      while (at < bytes.length && bytes[at] === inPage[at]) ++at;
+      fs.writeFileSync(path.join(process.cwd(), "web_record.gif"), inPage);
+      fail(`the page's GIF (${inPage.length} bytes, web_record.gif) and the native one (${bytes.length}) differ from byte ${at}`);
+    }
   } finally {
     fs.rmSync(dir, { recursive: true, force: true });
   }
