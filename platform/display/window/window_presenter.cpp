@@ -187,7 +187,8 @@ void WindowPresenter::stop() {
     std::lock_guard lock(m_);
     stopping_ = true;
   }
-  wake();
+  // Waking the thread talks to the X server: not to one known gone (the thread stays put).
+  if (!connection_lost()) wake();
   // A connection lost now or earlier holds the thread inside the X library for good.
   std::unique_lock lock(end_m_);
   end_changed_.wait(lock, [&] { return ended_ || connection_lost(); });
