@@ -1,8 +1,12 @@
 // The built program, run as a process the way a user's script runs it.
 
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -93,6 +97,27 @@ TEST_F(Program, FromAnyFolderThePaletteBesideTheProgramIsUsed) {
   EXPECT_EQ(r.err, "");
   EXPECT_TRUE(land1_test::matches_golden(
       shot, std::string(LAND1_SOURCE_DIR) + "/tests/golden/land1_5_10_5_5.png"));
+}
+
+TEST_F(Program, APaletteHereThatIsNoFileIsPassedOverForTheOneBesideTheProgram) {
+  // A folder gave a wrong picture, a pipe nobody writes to hung the start, /dev/zero was read.
+  const fs::path here = dir / "here";
+  for (const char* kind : {"folder", "pipe", "device"}) {
+    fs::remove_all(here);
+    fs::create_directory(here);
+    const fs::path palette = here / "m_graph.pal";
+    if (std::string(kind) == "folder") fs::create_directory(palette);
+    if (std::string(kind) == "pipe") {
+      ASSERT_EQ(::mkfifo(palette.c_str(), 0600), 0);
+    }
+    if (std::string(kind) == "device") fs::create_symlink("/dev/zero", palette);
+    const auto r = run("5 10 5 5\n", {"LAND1_CLOCK=1000"}, here.string());
+    EXPECT_EQ(r.status, 0) << kind;
+    EXPECT_EQ(r.err, "") << kind;
+    EXPECT_TRUE(land1_test::matches_golden(
+        shot, std::string(LAND1_SOURCE_DIR) + "/tests/golden/land1_5_10_5_5.png"))
+        << kind;
+  }
 }
 
 TEST_F(Program, MissingPaletteKeepsTheDefaultColors) {
@@ -291,6 +316,46 @@ TEST_F(Program, OneFileForTheScreenshotAndTheRecordingIsRefusedBeforeGraphics) {
     EXPECT_FALSE(fs::exists(dir / "run.gif"));
     EXPECT_EQ(file_text((dir / "old.png").string()), "old");
   }
+}
+
+TEST_F(Program, CapturesRefuseAPlantedLinkAndABlockDeviceLeavingBothAlone) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root, to act as a second user and make a device";
+  // A sticky folder all may write to, where nobody plants a link to a file of this user's.
+  const fs::path shared = dir / "shared", home = dir / "home";
+  ::chmod(dir.c_str(), 0755);
+  fs::create_directory(shared);
+  ::chmod(shared.c_str(), 01777);
+  fs::create_directory(home);
+  const std::string victim = (home / ".bashrc").string();
+  { std::ofstream(victim) << "export PATH\n"; }
+  const std::string planted = (shared / "shot.png").string();
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    if (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(2);
+    ::_exit(::symlink(victim.c_str(), planted.c_str()) == 0 ? 0 : 1);
+  }
+  int planted_status = -1;
+  ::waitpid(pid, &planted_status, 0);
+  ASSERT_EQ(planted_status, 0) << "nobody could not plant the link";
+  // A node of the first loop device, so that a fault writes into nothing real.
+  const std::string disk = (dir / "disk").string();
+  if (::mknod(disk.c_str(), S_IFBLK | 0600, ::makedev(7, 0)) != 0)
+    GTEST_SKIP() << "cannot make a device node here";
+  shot = planted;
+  const auto r = run("0\n", {"LAND1_RECORD=" + disk});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("cannot record " + disk + ": a block device is not written to"),
+            std::string::npos)
+      << r.err;
+  EXPECT_NE(r.err.find("LAND1_SCREENSHOT: cannot write " + planted +
+                       ": not following a link that another user made in a shared folder"),
+            std::string::npos)
+      << r.err;
+  EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 2) << r.err;
+  EXPECT_EQ(file_text(victim), "export PATH\n");
+  EXPECT_TRUE(fs::is_symlink(planted));
+  EXPECT_TRUE(fs::is_block_file(disk));
+  EXPECT_EQ(std::distance(fs::directory_iterator(home), {}), 1) << "nothing beside the victim";
 }
 
 }  // namespace

@@ -64,6 +64,17 @@ TEST(StatusRow, NeverReadsThePictureAsText) {
   EXPECT_EQ(text_row(platform::machine.frame(), 1), "\xDB");
 }
 
+TEST(StatusRow, TheConsolesTextScrollsWithTheScreen) {
+  platform::test_access::start_machine(0);
+  for (int i = 0; i < 30; ++i) platform::put_text("line " + std::to_string(i) + "\n");
+  platform::put_text("typed");
+  // 25 text rows: the first lines have scrolled off, the last row is the current line.
+  const platform::FrameView f = platform::machine.frame();
+  EXPECT_EQ(text_row(f, 24), "typed");
+  EXPECT_EQ(text_row(f, 23), "line 29");
+  EXPECT_EQ(text_row(f, 0), "line 6");
+}
+
 TEST(StatusRow, OnlyForPicturesTooSmallForTheirText) {
   EXPECT_TRUE(wants_status_row(fit_picture(80, 24)));
   EXPECT_TRUE(wants_status_row(fit_picture(300, 90)));

@@ -27,7 +27,11 @@ void as_echo(Draw draw) {
   log.echoing = true;
   log.echo_from = before;
   draw();
-  log.echo_draws += machine.activity.draws - before;
+  const uint64_t echoed = machine.activity.draws - before;
+  log.echo_draws += echoed;
+  // The runtime's next look at the screen keeps its place among the program's own draws,
+  // which a recording's frames follow whether or not the answers were echoed.
+  machine.activity.service_at += echoed;
   log.echoing = false;
 }
 

@@ -1,9 +1,6 @@
 #include "platform/recorder/gif_encoder.h"
 
-#ifndef LAND1_NO_GIF
 #include <gif_lib.h>
-#endif
-
 #include <sys/types.h>
 
 #include <algorithm>
@@ -13,27 +10,6 @@
 
 namespace platform {
 
-#ifdef LAND1_NO_GIF
-// A build without giflib: a recording cannot start.
-GifEncoder::~GifEncoder() = default;
-void GifEncoder::abandon() { gif_ = nullptr; }
-bool GifEncoder::open(std::FILE*, Size, uint8_t, const GifPalette&, std::string& error) {
-  error = "this build writes no GIF files";
-  return false;
-}
-bool GifEncoder::add_frame(const GifImage&, std::string& error) {
-  error = "this build writes no GIF files";
-  return false;
-}
-bool GifEncoder::add_comment(std::string_view, std::string& error) {
-  error = "this build writes no GIF files";
-  return false;
-}
-bool GifEncoder::finish(const GifPalette&, std::string& error) {
-  error = "this build writes no GIF files";
-  return false;
-}
-#else
 namespace {
 
 constexpr long kGlobalTableAt = 13;  // the signature (6 bytes) and the screen descriptor (7)
@@ -200,8 +176,6 @@ bool GifEncoder::finish(const GifPalette& global, std::string& error) {
   }
   return true;
 }
-
-#endif
 
 uint8_t gif_aspect_byte(Size mode) {
   // Pixel width / height on a 4:3 tube; the field holds 64 * ratio - 15, rounded.

@@ -30,10 +30,9 @@ void Captures::stop_recording(const FrameView& last, uint64_t paced, uint64_t sp
   std::string error;
   const bool ok = recorder_.finish(last, error) && file_.commit(error);
   file_.abandon();
-  if (ok)
-    wrote(path_);
-  else
-    failed(path_, error);
+  if (!ok) return failed(path_, error);
+  wrote(path_);
+  if (recorded_) recorded_(path_);
 }
 
 void Captures::screenshot(const FrameView& frame, const std::string& recipe) {

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "platform/machine/frame_view.h"
@@ -16,6 +17,9 @@ namespace platform {
 class Captures {
  public:
   using Clock = std::chrono::steady_clock;
+
+  // `f(path)` is called with each recording's file once it is in place.
+  void on_recorded(std::function<void(const std::string& path)> f) { recorded_ = std::move(f); }
 
   // Pictures at the LAND1_CAPTURE_SCALE setting (capture_scale.h).
   void set_scale(int capture_scale) { scale_ = capture_scale; }
@@ -75,6 +79,7 @@ class Captures {
 
   int scale_ = kDefaultCaptureScale;
   Replacement file_;  // the recording's file while it runs
+  std::function<void(const std::string& path)> recorded_;
   Recorder recorder_;
   std::string path_;
   std::string written_;

@@ -14,10 +14,10 @@ FrameView frame_at(std::chrono::steady_clock::time_point now) {
   return frame;
 }
 
-void Runtime::present_if_due(Clock::time_point now) {
+void Runtime::present_if_due(Clock::time_point now, bool record) {
   if (!graphics_) return;
   FrameView frame = frame_at(now);
-  captures_.on_screen(frame, machine.activity.draws, paced_pixels(), speed_);
+  if (record) captures_.on_screen(frame, machine.activity.draws, paced_pixels(), speed_);
   const Overlays overlays = Overlays::of(frame);
   if (!frames_.due(now, machine.activity.draws, overlays)) return;
   frame.serial = frames_.shown(now, machine.activity.draws, overlays);
@@ -34,13 +34,13 @@ void Runtime::present_last() {
   display_->present(frame);
 }
 
-void Runtime::serve_display(Clock::time_point now) {
+void Runtime::serve_display(Clock::time_point now, bool record) {
   if (traits_.input_interval.count() > 0 && now - input_at_ >= traits_.input_interval) {
     input_at_ = now;
     take_input(std::chrono::milliseconds(0));
     update_title();
   }
-  present_if_due(now);
+  present_if_due(now, record);
 }
 
 void Runtime::graphics_opened(Size) {

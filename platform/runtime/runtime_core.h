@@ -101,8 +101,11 @@ class Runtime final : public Host, public InputSink {
   void schedule_service();
   // Ends the run when the replay's stop has come.
   void check_stop();
-  void serve_display(Clock::time_point now);
-  void present_if_due(Clock::time_point now);
+  // `record`: the recording sees the screen too. It looks only at the program's own
+  // moments (every so many pixels, a delay, a wait), never at its keyboard polls, so that a
+  // run is recorded the same on every display.
+  void serve_display(Clock::time_point now, bool record = true);
+  void present_if_due(Clock::time_point now, bool record = true);
   // The screen as the run ends, whether or not a frame is due: a page keeps it.
   void present_last();
   void wait_for_input(int ms);

@@ -49,7 +49,7 @@ void Runtime::keyboard_poll(uint64_t poll, bool idle) {
     if (idle && !key_waiting() && next != UINT64_MAX && next - poll > kSpinLimit)
       machine.activity.polls = next - 1;
   } else {
-    serve_display(Clock::now());
+    serve_display(Clock::now(), false);
   }
   // Waiting costs no CPU; a scripted key still to come is no reason to wait.
   const bool key_to_come = script_ && script_->next_poll_event() != UINT64_MAX;

@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -47,9 +48,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   frame.pixels = pixels.data();
   frame.dac = dac;
 
+  char path[] = "/tmp/land1_fuzz_recorder_XXXXXX";
+  const int fd = ::mkstemp(path);
+  LAND1_FUZZ_CHECK(fd >= 0, "no temporary file");
+  std::FILE* out = ::fdopen(fd, "wb");
+  LAND1_FUZZ_CHECK(out != nullptr, "no temporary file");
   platform::Recorder recorder;
   std::string error;
-  LAND1_FUZZ_CHECK(recorder.start(frame, scale, error), "cannot start: %s", error.c_str());
+  LAND1_FUZZ_CHECK(recorder.start(out, frame, scale, error), "cannot start: %s", error.c_str());
   recorder.time().pixels(0, 0);
   std::vector<std::size_t> offered = {screen_hash(frame, scale)};
   uint64_t draws = 0, paced = 0;
@@ -86,11 +92,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
       if (now != offered.back()) offered.push_back(now);
     }
   }
-  char path[] = "/tmp/land1_fuzz_recorder_XXXXXX";
-  const int fd = ::mkstemp(path);
-  LAND1_FUZZ_CHECK(fd >= 0, "no temporary file");
-  ::close(fd);
-  const bool written = recorder.finish(frame, path, error);
+  const bool written = recorder.finish(frame, error);
+  std::fclose(out);
   land1_test::GifAnimation gif;
   std::string read_error;
   const bool read = written && land1_test::read_gif(path, gif, read_error);

@@ -2,7 +2,7 @@
 // canvas and compared with the native golden picture, and the page's ways of ending.
 //
 //   node tests/web/page_test.mjs PAGE_DIR CASE
-//   (CASE: session, key_ends_run, bad_query, hot_keys, interrupt, recipes, touch_portrait,
+//   (CASE: session, key_ends_run, bad_query, hot_keys, record, interrupt, recipes, touch_portrait,
 //    touch_landscape, accessible, load_failure, offline, embedded)
 //
 // PAGE_DIR holds index.html, land1.js and land1.wasm. Chromium is LAND1_CHROMIUM or the first
@@ -463,12 +463,26 @@ cases.hot_keys = async (browser, base) => {
   await page.waitForFunction((h) => window.canvasHash() !== h, { timeout: 3000, polling: 20 }, before)
     .catch(() => fail("the picture did not go on after Alt+Pause"));
 
-  // No giflib in the page: the runtime's one line, on the page at once; the run goes on.
-  const refusal = "land1: cannot record land1-0001.gif: this build writes no GIF files";
+  // The runtime's recorder: Ctrl+Alt+F5 starts it (the Record button shows it), Ctrl+Shift+F5
+  // ends it, and its GIF is downloaded under the name it has natively.
   await chord(page, ["Control", "Alt"], "F5");
-  await page.waitForFunction((m) => document.getElementById("message").textContent === m, { timeout: 5000 }, refusal)
-    .catch(async () => fail("after Ctrl+Alt+F5: " + JSON.stringify(await state(page))));
-  if ((await page.title()).includes("recording")) fail("the title says recording");
+  await waitForTitle(page, "recording", "Ctrl+Alt+F5");
+  if ((await page.$eval("#record", (b) => b.getAttribute("aria-pressed"))) !== "true")
+    fail("the Record button does not show the recording");
+  await new Promise((r) => setTimeout(r, 300));
+  await chord(page, ["Control", "Shift"], "F5");
+  await page.waitForFunction(() => window.downloads.length === 2, { timeout: 5000 })
+    .catch(() => fail("Ctrl+Shift+F5 gave no download"));
+  const gif = await page.evaluate(async () => {
+    const bytes = new Uint8Array(await (await fetch(window.downloads[1].href)).arrayBuffer());
+    return { name: window.downloads[1].name, signature: String.fromCharCode(...bytes.subarray(0, 6)),
+             width: bytes[6] | (bytes[7] << 8), height: bytes[8] | (bytes[9] << 8),
+             pressed: document.getElementById("record").getAttribute("aria-pressed") };
+  });
+  if (gif.name !== "land1-0001.gif" || gif.signature !== "GIF89a" || gif.width !== 640 || gif.height !== 480 ||
+      gif.pressed !== "false")
+    fail("recording: " + JSON.stringify(gif));
+  if ((await page.title()).includes("recording")) fail("the title still says recording");
 
   await chord(page, ["Control"], "c");
   await waitForState(page, "ended", 3000);
@@ -480,6 +494,56 @@ cases.hot_keys = async (browser, base) => {
   const end = await state(page);
   if (end.status !== "130" || !end.message.endsWith("LAND1 ended with status 130.")) fail("after Ctrl+C: " + JSON.stringify(end));
   if ((await page.title()) !== "LAND1") fail("after the end the title is " + JSON.stringify(await page.title()));
+  if (errors.length) fail("page errors: " + errors.join("; "));
+};
+
+// ?record=NAME.gif records from the start of graphics and downloads NAME.gif at the end, made
+// by the same recorder as natively: byte for byte the native recording of the same run (its
+// clock, answers and the key that ended it in the page, at the same keyboard poll, from the
+// GIF's recipe).
+cases.record = async (browser, base) => {
+  const program = process.env.LAND1_PROGRAM;
+  if (!program) fail("LAND1_PROGRAM (the native program) is not set");
+  const { page, errors } = await openPage(browser, base, "?answers=5,10,5,5&record=run.gif&clock=7&speed=max");
+  await page.evaluate(() => {
+    window.downloads = [];
+    HTMLAnchorElement.prototype.click = function () { window.downloads.push({ name: this.download, href: this.href }); };
+  });
+  await waitForTitle(page, "waiting for a key", "at the end of the run");
+  await page.focus("#screen");
+  await page.keyboard.press("Escape");
+  await waitForState(page, "ended");
+  await page.waitForFunction(() => window.downloads.length === 1, { timeout: 5000 })
+    .catch(() => fail("the end gave no download"));
+  const got = await page.evaluate(async () => {
+    const bytes = new Uint8Array(await (await fetch(window.downloads[0].href)).arrayBuffer());
+    let text = "";
+    for (let at = 0; at < bytes.length; at += 8192) text += String.fromCharCode(...bytes.subarray(at, at + 8192));
+    return { name: window.downloads[0].name, bytes: btoa(text) };
+  });
+  if (got.name !== "run.gif") fail("the download is named " + got.name);
+  const inPage = Buffer.from(got.bytes, "base64");
+  const keys = /keys=([0-9]+:[a-z]+)/.exec(inPage.toString("latin1"));
+  if (!keys) fail("no keys in the page's recipe");
+  const { spawnSync } = await import("node:child_process");
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), "land1-record-"));
+  try {
+    const native = path.join(dir, "native.gif");
+    const r = spawnSync(program, [], {
+      cwd: source, input: "", timeout: 60000,
+      env: { PATH: "/usr/bin:/bin", LAND1_VIDEO: "headless", LAND1_ANSWERS: "5 10 5 5", LAND1_CLOCK: "7",
+             LAND1_KEYS: keys[1], LAND1_RECORD: native } });
+    if (r.status !== 0) fail("the native run: status " + r.status + " " + r.stderr);
+    const bytes = fs.readFileSync(native);
+    if (!bytes.equals(inPage)) {
+      let at = 0;
+      while (at < bytes.length && bytes[at] === inPage[at]) ++at;
+      fs.writeFileSync(path.join(process.cwd(), "web_record.gif"), inPage);
+      fail(`the page's GIF (${inPage.length} bytes, web_record.gif) and the native one (${bytes.length}) differ from byte ${at}`);
+    }
+  } finally {
+    fs.rmSync(dir, { recursive: true, force: true });
+  }
   if (errors.length) fail("page errors: " + errors.join("; "));
 };
 
@@ -538,6 +602,11 @@ cases.accessible = async (browser, base) => {
   if (!(await page.$eval("#about", (a) => a.hidden))) fail("the introduction stays open during the run");
   const text = await page.$eval("#console", (c) => c.textContent);
   if (!text.includes("Numero di magneti (5): 5 10 5 5")) fail("the typed answer is not in the console's text: " + JSON.stringify(text));
+  // One element a line, so that each new line is read out as it comes.
+  const lines = await page.$$eval("#console div", (all) => all.map((d) => d.textContent));
+  const want = ["Numero di magneti (5): 5 10 5 5", "Forza dei magneti (10): ", "Tempo di attivit\u00e0 (5): ",
+                "Distanza minima (5): "];
+  if (want.some((w, i) => lines[i] !== w)) fail("the console's lines: " + JSON.stringify(lines));
   // Focus from the keyboard is drawn.
   await chord(page, ["Shift"], "Tab");
   const ring = await page.evaluate(() => getComputedStyle(document.activeElement).outlineStyle);
@@ -664,6 +733,14 @@ cases.embedded = async (browser, base) => {
     if ((await frame.evaluate(() => getComputedStyle(document.getElementById("bar")).display)) === "none")
       fail("embedded, the end is not shown");
     if (errors.length) fail("page errors: " + errors.join("; "));
+
+    // Embedded on a touch screen: the picture and the keys, nothing else.
+    const phone = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
+    const { page: small } = await openPage(browser, base, "?embed=1&clock=1000", phone);
+    await small.waitForFunction(() => window.textShown(), { timeout: 10000, polling: "raf" });
+    const parts = await small.evaluate(() => ["#about", "#bar", "#keypad"].map((s) => getComputedStyle(document.querySelector(s)).display));
+    if (parts[0] !== "none" || parts[1] !== "none" || parts[2] === "none") fail("embedded on touch, the page shows " + JSON.stringify(parts));
+    if (overlap(await box(small, "#screen"), await box(small, "#keypad"))) fail("embedded on touch, the keys cover the picture");
   } finally {
     host.close();
   }

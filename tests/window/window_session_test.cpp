@@ -556,8 +556,15 @@ TEST_F(WindowSession, TitleReadsAsWrittenUnderAWindowManagerInAnyLocale) {
   for (const std::string locale : {"", "LANG=C.UTF-8", "LC_ALL=C.UTF-8"}) {
     SCOPED_TRACE(locale.empty() ? "no locale set" : locale);
     program.reset();
+    // The window of the run before may outlive its program for a moment: not that one.
+    for (int i = 0;
+         i < 100 &&
+         !land1_test::shell_output("xdotool search --name '^LAND1( |$)' 2>/dev/null").empty();
+         ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
     start(locale.empty() ? std::vector<std::string>{} : std::vector<std::string>{locale});
-    ASSERT_TRUE(title_shows("waiting for a key")) << title();
+    ASSERT_TRUE(title_shows("waiting for a key"))
+        << "window " << window << ": " << title() << "; stderr: " << program->err();
     const std::string xprop = "LC_ALL=C.UTF-8 xprop -id " + window + " ";
     EXPECT_EQ(land1_test::shell_output(xprop + "_NET_WM_NAME"),
               "_NET_WM_NAME(UTF8_STRING) = " + written);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <map>
 #include <string>
 #include <vector>
@@ -46,6 +47,9 @@ EM_ASYNC_JS(void, land1_web_wait, (int ms), { await Module.page.wait(ms); });
 EM_JS(void, land1_web_tone, (int hz), { Module.page.tone(hz); });
 // The page writes no files: its screenshot is the download its button makes.
 EM_JS(void, land1_web_screenshot, (), { Module.page.screenshot(); });
+// A recording the runtime wrote into the page's memory, handed to the page as a download.
+EM_JS(void, land1_web_download, (const char* name, const uint8_t* data, int size),
+      { Module.page.download(UTF8ToString(name), HEAPU8.slice(data, data + size)); });
 EM_JS(void, land1_web_toggle_fullscreen, (), { Module.page.toggleFullscreen(); });
 EM_JS(void, land1_web_set_title, (const char* title),
       { Module.page.setTitle(UTF8ToString(title)); });
@@ -124,6 +128,21 @@ class WebDisplay final : public Display {
   }
 
   void set_title(const std::string& title) override { land1_web_set_title(title.c_str()); }
+
+  // The file is in the page's memory only: its bytes go to the page, the file goes.
+  void recorded(const std::string& path) override {
+    std::vector<uint8_t> bytes;
+    if (std::FILE* f = std::fopen(path.c_str(), "rb")) {
+      uint8_t buffer[65536];
+      for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;)
+        bytes.insert(bytes.end(), buffer, buffer + n);
+      std::fclose(f);
+    }
+    std::remove(path.c_str());
+    const std::size_t slash = path.rfind('/');
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    land1_web_download(name.c_str(), bytes.data(), int(bytes.size()));
+  }
 
   // The page keeps the run's last recipe after the program is gone.
   void shutdown() override {
