@@ -26,8 +26,10 @@ class HeightField {
   Column operator[](int kx) { return Column(&rows_[0][kx]); }
   float at(int kx, int ky) const { return rows_[ky][kx]; }
 
-  // Row ky: the heights of kx 0-44, then the padding (whatever the lanes left there).
-  float* row(int ky) { return rows_[ky]; }
+  // Row ky: the heights of kx 0-44, then the padding (whatever the lanes left there). Always
+  // inlined: the rows built for wider instructions call it, and an out-of-line copy of theirs
+  // (an unoptimised build makes one) could be the one the linker keeps for every caller.
+  [[gnu::always_inline]] float* row(int ky) { return rows_[ky]; }
 
   // Every height and the padding to 0.
   void erase() {
