@@ -99,6 +99,27 @@ TEST_F(Program, FromAnyFolderThePaletteBesideTheProgramIsUsed) {
       shot, std::string(LAND1_SOURCE_DIR) + "/tests/golden/land1_5_10_5_5.png"));
 }
 
+TEST_F(Program, APaletteHereThatIsNoFileIsPassedOverForTheOneBesideTheProgram) {
+  // A folder gave a wrong picture, a pipe nobody writes to hung the start, /dev/zero was read.
+  const fs::path here = dir / "here";
+  for (const char* kind : {"folder", "pipe", "device"}) {
+    fs::remove_all(here);
+    fs::create_directory(here);
+    const fs::path palette = here / "m_graph.pal";
+    if (std::string(kind) == "folder") fs::create_directory(palette);
+    if (std::string(kind) == "pipe") {
+      ASSERT_EQ(::mkfifo(palette.c_str(), 0600), 0);
+    }
+    if (std::string(kind) == "device") fs::create_symlink("/dev/zero", palette);
+    const auto r = run("5 10 5 5\n", {"LAND1_CLOCK=1000"}, here.string());
+    EXPECT_EQ(r.status, 0) << kind;
+    EXPECT_EQ(r.err, "") << kind;
+    EXPECT_TRUE(land1_test::matches_golden(
+        shot, std::string(LAND1_SOURCE_DIR) + "/tests/golden/land1_5_10_5_5.png"))
+        << kind;
+  }
+}
+
 TEST_F(Program, MissingPaletteKeepsTheDefaultColors) {
   // A copy of the program with no palette beside it or in its prefix, run from an empty folder.
   fs::create_directories(dir / "bin");

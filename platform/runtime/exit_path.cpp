@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "platform/console/standard_output.h"
+#include "platform/runtime/end_guard.h"
 #include "platform/runtime/recipe_file.h"
 #include "platform/runtime/runtime.h"
 #include "platform/runtime/runtime_core.h"
@@ -74,6 +75,8 @@ void Runtime::shutdown() {
   // A run the program ended itself replays to its end; one ended from outside, to this moment.
   const std::string recipe = recipe_line(ended_from_outside_);
   if (graphics_) captures_.stop_recording(machine.frame(), paced_pixels(), speed_, recipe);
+  // From here on library code, which may never come back (a desktop gone away meanwhile).
+  arm_end_guard();
   if (display_) {
     present_last();
     if (graphics_) display_->close();
@@ -82,6 +85,7 @@ void Runtime::shutdown() {
   if (speaker_) speaker_->close();
   if (picture && !settings_.screenshot.empty()) {
     std::string error;
+    hold_end_guard();
     if (!write_png(settings_.screenshot,
                    scaled_picture(*picture, screenshot_scale(settings_.capture_scale)),
                    {{kRecipeKeyword, recipe}}, error)) {
@@ -90,6 +94,8 @@ void Runtime::shutdown() {
                    printable_value(settings_.screenshot, kShownPathLength).c_str(), error.c_str());
     }
   }
+  // The libraries' exit handlers still to come.
+  arm_end_guard();
   std::fflush(stderr);
 }
 
@@ -117,6 +123,7 @@ void Runtime::check_signals() {
 
 void exit(int status) {
   runtime().note_exit_status(status);
+  set_end_guard_status(status);
   runtime().begin_exit();
   // The display first, while everything it draws with is still there: the C library's exit
   // runs other libraries' exit handlers (the desktop's graphics among them) before ours.

@@ -36,6 +36,10 @@ Xvfb::Xvfb() {
   display_ = ":" + number;
 }
 
+void Xvfb::kill_now() {
+  if (server_) server_->kill(SIGKILL);
+}
+
 Xvfb::~Xvfb() {
   if (!server_) return;
   server_->kill(SIGTERM);  // lets it remove its lock file and socket

@@ -19,6 +19,8 @@ class Xvfb {
   bool running() const { return server_ != nullptr; }
   // ":N", for DISPLAY.
   const std::string& display() const { return display_; }
+  // Kills the server at once, as when a desktop crashes (SIGKILL: no goodbye to its clients).
+  void kill_now();
 
   // Whether the Xvfb program is installed at all.
   static bool installed();

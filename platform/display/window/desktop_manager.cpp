@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <thread>
 #include <type_traits>
+#include <utility>
 
 #if __has_include(<X11/Xlib.h>)
 #include <X11/Xatom.h>
@@ -23,6 +24,7 @@ namespace {
 
 std::atomic<bool> lost{false};
 std::thread::id presenter_thread;
+std::function<void()> lost_callback;
 
 #ifdef LAND1_HAVE_X11
 // The few X library calls, from the library SDL itself has loaded: the program does not link
@@ -76,16 +78,19 @@ int on_lost_connection(Display* display) {
     std::fprintf(stderr, "land1: lost the connection to the desktop (%s)\n", name ? name : "");
   }
   if (std::this_thread::get_id() != presenter_thread) std::exit(0);
-  // The program's thread ends the program as after a hang-up; this one waits for the end.
+  // The program's thread ends the program as after a hang-up; this one waits for the end,
+  // and whoever waits for this thread is told that it will not come back.
   ::kill(::getpid(), SIGHUP);
+  if (lost_callback) lost_callback();
   for (;;) ::pause();
 }
 #endif
 
 }  // namespace
 
-void watch_connection() {
+void watch_connection(std::function<void()> on_lost) {
   presenter_thread = std::this_thread::get_id();
+  lost_callback = std::move(on_lost);
 #ifdef LAND1_HAVE_X11
   if (x_library().loaded) x_library().set_io_error_handler(on_lost_connection);
 #endif

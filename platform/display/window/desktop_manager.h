@@ -6,14 +6,15 @@
 
 #include <SDL.h>
 
+#include <functional>
 #include <string>
 
 namespace platform::window {
 
 // From now on a lost connection to the X server says so in one line and ends the program
 // through its exit path (as a hang-up does); the presenter's thread, which found it out,
-// waits there for the end. Call on the presenter's thread.
-void watch_connection();
+// calls `on_lost` and then waits there for the end. Call on the presenter's thread.
+void watch_connection(std::function<void()> on_lost);
 
 // The connection to the X server was lost: the presenter's thread will not come back.
 bool connection_lost();

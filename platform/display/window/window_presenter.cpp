@@ -159,6 +159,10 @@ bool WindowPresenter::start(FrameSnapshot first, WindowOptions options, std::str
     next_ = std::move(first);
     next_new_ = true;
     ready_ = failed_ = stopping_ = false;
+  }
+  {
+    std::lock_guard lock(end_m_);
+    ended_ = false;
     input_ = {};
     title_new_ = false;
   }
@@ -179,17 +183,21 @@ bool WindowPresenter::start(FrameSnapshot first, WindowOptions options, std::str
 
 void WindowPresenter::stop() {
   if (!thread_.joinable()) return;
-  if (connection_lost()) {
-    // The thread waits inside the X library for the process to end.
-    thread_.detach();
-    return;
-  }
   {
     std::lock_guard lock(m_);
     stopping_ = true;
   }
-  wake();
-  thread_.join();
+  // Waking the thread talks to the X server: not to one known gone (the thread stays put).
+  if (!connection_lost()) wake();
+  // A connection lost now or earlier holds the thread inside the X library for good.
+  std::unique_lock lock(end_m_);
+  end_changed_.wait(lock, [&] { return ended_ || connection_lost(); });
+  const bool ended = ended_;
+  lock.unlock();
+  if (ended)
+    thread_.join();
+  else
+    thread_.detach();
 }
 
 void WindowPresenter::wake() {
@@ -233,6 +241,14 @@ void WindowPresenter::run(WindowOptions options) {
   struct TlsCleanup {
     ~TlsCleanup() { SDL_TLSCleanup(); }
   } tls_cleanup;
+  struct Ended {
+    WindowPresenter& p;
+    ~Ended() {
+      std::lock_guard lock(p.end_m_);
+      p.ended_ = true;
+      p.end_changed_.notify_all();
+    }
+  } ended{*this};
   FrameSnapshot current;
   {
     std::lock_guard lock(m_);
@@ -247,7 +263,10 @@ void WindowPresenter::run(WindowOptions options) {
     changed_.notify_all();
     return;
   }
-  watch_connection();
+  watch_connection([this] {
+    std::lock_guard lock(end_m_);
+    end_changed_.notify_all();
+  });
   w.present(current);
   frames_.fetch_add(1, std::memory_order_relaxed);
   {
@@ -258,6 +277,7 @@ void WindowPresenter::run(WindowOptions options) {
 
   bool redraw = false;
   bool drop_text = false;  // the text of a hot key that also types a character
+  bool toggle = false;     // full screen on or off, once the events are handled
   auto handle = [&](const SDL_Event& e) {
     std::lock_guard lock(m_);
     switch (e.type) {
@@ -276,7 +296,8 @@ void WindowPresenter::run(WindowOptions options) {
         if (a.kind == KeyAction::interrupt) {
           input_.interrupted = true;
         } else if (a.kind == KeyAction::toggle_fullscreen) {
-          if (!e.key.repeat) w.toggle_fullscreen();
+          // Outside the lock: it asks the X server, which may be gone.
+          if (!e.key.repeat) toggle = true;
           redraw = true;
         } else if (a.kind == KeyAction::hotkey) {
           if (!e.key.repeat) input_.keys.push_back(a);
@@ -321,6 +342,7 @@ void WindowPresenter::run(WindowOptions options) {
       handle(e);
       while (SDL_PollEvent(&e)) handle(e);
     }
+    if (std::exchange(toggle, false)) w.toggle_fullscreen();
     bool fresh = false;
     std::string new_title;
     bool retitle = false;

@@ -63,7 +63,8 @@ class WindowPresenter {
   // The window's title from now on.
   void set_title(const std::string& title);
 
-  // Closes the window and ends the thread.
+  // Closes the window and ends the thread; or, when the connection to the desktop is lost
+  // (before or meanwhile), leaves the thread where the X library holds it.
   void stop();
 
   // Shows `frame` as soon as the window can (a newer frame replaces one not yet shown).
@@ -90,6 +91,11 @@ class WindowPresenter {
   bool title_new_ = false;
   std::atomic<uint64_t> frames_{0};
   uint32_t wake_event_ = 0;
+  // The thread's end, or its stop inside the X library for good. Never held by the thread
+  // while it calls SDL, so that the X library's handler for a lost connection can take it.
+  std::mutex end_m_;
+  std::condition_variable end_changed_;
+  bool ended_ = false;
 };
 
 }  // namespace platform::window
