@@ -70,7 +70,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     const auto want = decimal(env["LAND1_SPEED"], 1'000'000'000'000ULL);
     LAND1_FUZZ_CHECK(want && s.speed == *want, "LAND1_SPEED misread");
   }
-  if (env.count("LAND1_CAPTURE_SCALE")) {
+  if (env.count("LAND1_CAPTURE_SCALE") && env["LAND1_CAPTURE_SCALE"] == "exact") {
+    LAND1_FUZZ_CHECK(s.capture_scale == 0, "LAND1_CAPTURE_SCALE=exact misread");
+  } else if (env.count("LAND1_CAPTURE_SCALE")) {
     const auto want = decimal(env["LAND1_CAPTURE_SCALE"], 8);
     LAND1_FUZZ_CHECK(want && *want >= 1 && s.capture_scale == int(*want),
                      "LAND1_CAPTURE_SCALE misread");
