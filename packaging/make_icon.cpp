@@ -78,6 +78,8 @@ bool write_rgba(const char* path, const std::vector<unsigned char>& rgba, int si
     return false;
   }
   png_init_io(png, f);
+  // The page sends the icon over the network: the smallest deflate libpng makes.
+  png_set_compression_level(png, 9);
   png_set_IHDR(png, info, png_uint_32(size), png_uint_32(size), 8, PNG_COLOR_TYPE_RGBA,
                PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_write_info(png, info);

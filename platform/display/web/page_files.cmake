@@ -1,14 +1,14 @@
 # The page's static files beside the built program, and its service worker stamped with a
 # version made of all of them, so that browsers replace their copies after each new build.
 #   cmake -DSOURCE=platform/display/web -DPAGE=page_dir -P page_files.cmake
-set(files index.html land1.webmanifest icons/land1-192.png)
+set(files index.html land1.webmanifest icons/land1-144.png)
 foreach(file ${files})
   get_filename_component(name ${file} NAME)
   configure_file(${SOURCE}/${file} ${PAGE}/${name} COPYONLY)
 endforeach()
 set(sums "")
 set(cached "")
-foreach(name index.html land1.js land1.wasm land1.webmanifest land1-192.png)
+foreach(name index.html land1.js land1.wasm land1.webmanifest land1-144.png)
   file(SHA256 ${PAGE}/${name} sum)
   string(APPEND sums "${sum} ${name}\n")
   # The worker keeps the files that the page needs to run.
