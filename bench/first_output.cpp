@@ -34,4 +34,16 @@ std::optional<double> seconds_to_first_output(const std::vector<std::string>& en
   return std::chrono::duration<double>(first - start).count();
 }
 
+void time_first_output(benchmark::State& state, const std::vector<std::string>& environment,
+                       const char* failure, const char* program, const std::string& input) {
+  for (auto _ : state) {
+    const auto seconds = seconds_to_first_output(environment, program, input);
+    if (!seconds) {
+      state.SkipWithError(failure);
+      return;
+    }
+    state.SetIterationTime(*seconds);
+  }
+}
+
 }  // namespace land1_bench

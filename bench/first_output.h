@@ -4,6 +4,8 @@
 // write its first byte to standard output. The program is then told to end (SIGTERM) and
 // reaped.
 
+#include <benchmark/benchmark.h>
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,5 +16,11 @@ namespace land1_bench {
 std::optional<double> seconds_to_first_output(const std::vector<std::string>& environment,
                                               const char* program = LAND1_PROGRAM,
                                               const std::string& input = "");
+
+// Each iteration of `state` timed (manual time) as one such start; the benchmark ends with
+// `failure` as its error once a start writes nothing.
+void time_first_output(benchmark::State& state, const std::vector<std::string>& environment,
+                       const char* failure, const char* program = LAND1_PROGRAM,
+                       const std::string& input = "");
 
 }  // namespace land1_bench

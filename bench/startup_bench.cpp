@@ -9,26 +9,12 @@
 namespace {
 
 void BM_StartupToFirstPrompt(benchmark::State& state) {
-  for (auto _ : state) {
-    const auto seconds = land1_bench::seconds_to_first_output({"LAND1_VIDEO=headless"});
-    if (!seconds) {
-      state.SkipWithError("no prompt");
-      return;
-    }
-    state.SetIterationTime(*seconds);
-  }
+  land1_bench::time_first_output(state, {"LAND1_VIDEO=headless"}, "no prompt");
 }
 BENCHMARK(BM_StartupToFirstPrompt)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
 void BM_PlainLoopProgramStartToEnd(benchmark::State& state) {
-  for (auto _ : state) {
-    const auto seconds = land1_bench::seconds_to_first_output({}, LAND1_PLAIN_PROGRAM, "0 0 0 0\n");
-    if (!seconds) {
-      state.SkipWithError("no output");
-      return;
-    }
-    state.SetIterationTime(*seconds);
-  }
+  land1_bench::time_first_output(state, {}, "no output", LAND1_PLAIN_PROGRAM, "0 0 0 0\n");
 }
 BENCHMARK(BM_PlainLoopProgramStartToEnd)
     ->UseManualTime()

@@ -92,15 +92,8 @@ void BM_StartupToFirstFrameInWindow(benchmark::State& state) {
     state.SkipWithError("no window can be opened here (DISPLAY?)");
     return;
   }
-  for (auto _ : state) {
-    const auto seconds = land1_bench::seconds_to_first_output(
-        {"LAND1_VIDEO=window", std::string("DISPLAY=") + desktop});
-    if (!seconds) {
-      state.SkipWithError("the program wrote nothing");
-      return;
-    }
-    state.SetIterationTime(*seconds);
-  }
+  land1_bench::time_first_output(state, {"LAND1_VIDEO=window", std::string("DISPLAY=") + desktop},
+                                 "the program wrote nothing");
 }
 BENCHMARK(BM_StartupToFirstFrameInWindow)
     ->UseManualTime()
