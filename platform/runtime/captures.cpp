@@ -36,12 +36,8 @@ void Captures::stop_recording(const FrameView& last, uint64_t paced, uint64_t sp
 }
 
 void Captures::screenshot(const FrameView& frame, const std::string& recipe) {
-  const auto name = next_free_name("png");
-  if (!name) {
-    std::fprintf(stderr, "land1: no free land1-NNNN.png name left in this folder\n");
-    failed_ = true;
-    return;
-  }
+  const auto name = free_name("png");
+  if (!name) return;
   std::string error;
   if (write_png(*name, scaled_picture(to_picture(frame), screenshot_scale(scale_)),
                 {{kRecipeKeyword, recipe}}, error))
@@ -53,13 +49,18 @@ void Captures::screenshot(const FrameView& frame, const std::string& recipe) {
 void Captures::toggle_recording(const FrameView& frame, uint64_t paced, uint64_t speed,
                                 const std::string& recipe) {
   if (recorder_.active()) return stop_recording(frame, paced, speed, recipe);
-  const auto name = next_free_name("gif");
-  if (!name) {
-    std::fprintf(stderr, "land1: no free land1-NNNN.gif name left in this folder\n");
-    failed_ = true;
-    return;
-  }
+  const auto name = free_name("gif");
+  if (!name) return;
   start_recording(*name, frame, paced);
+}
+
+std::optional<std::string> Captures::free_name(const char* extension) {
+  auto name = next_free_name(extension);
+  if (!name) {
+    std::fprintf(stderr, "land1: no free land1-NNNN.%s name left in this folder\n", extension);
+    failed_ = true;
+  }
+  return name;
 }
 
 void Captures::failed(const std::string& path, const std::string& error, const char* verb) {

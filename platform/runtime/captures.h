@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "platform/machine/frame_view.h"
@@ -23,7 +24,6 @@ class Captures {
 
   // Pictures at the LAND1_CAPTURE_SCALE setting (capture_scale.h).
   void set_scale(int capture_scale) { scale_ = capture_scale; }
-  int scale() const { return scale_; }
 
   bool recording() const { return recorder_.active(); }
 
@@ -74,6 +74,8 @@ class Captures {
 
  private:
   void wrote(const std::string& path);
+  // The next free land1-NNNN.`extension`; without one, says so and counts as failed.
+  std::optional<std::string> free_name(const char* extension);
   // Prints "land1: cannot VERB PATH: ERROR".
   void failed(const std::string& path, const std::string& error, const char* verb = "write");
 

@@ -115,66 +115,57 @@ bool write_png(const std::string& path, const Picture& picture, const std::vecto
       error);
 }
 
+namespace {
+
+// libpng's read structures for one open file, destroyed with it. setjmp stays with each
+// caller: libpng may only jump back into a frame that is still running.
+struct PngReader {
+  File file{nullptr};
+  png_structp png = nullptr;
+  png_infop info = nullptr;
+  ~PngReader() { png_destroy_read_struct(&png, &info, nullptr); }
+
+  // libpng's own messages would come before ours: its errors and warnings are kept.
+  bool open(const std::string& path, std::string& error) {
+    file.f = std::fopen(path.c_str(), "rb");
+    if (!file.f) return error = std::strerror(errno), false;
+    png = png_create_read_struct(
+        PNG_LIBPNG_VER_STRING, nullptr, [](png_structp p, png_const_charp) { png_longjmp(p, 1); },
+        [](png_structp, png_const_charp) {});
+    info = png ? png_create_info_struct(png) : nullptr;
+    if (!info) return error = "out of memory", false;
+    png_init_io(png, file.f);
+    return true;
+  }
+};
+
+}  // namespace
+
 bool read_png_text(const std::string& path, const std::string& keyword,
                    std::optional<std::string>& text, std::string& error) {
-  File file{std::fopen(path.c_str(), "rb")};
-  if (!file.f) {
-    error = std::strerror(errno);
-    return false;
-  }
-  png_structp png = png_create_read_struct(
-      PNG_LIBPNG_VER_STRING, nullptr, [](png_structp p, png_const_charp) { png_longjmp(p, 1); },
-      [](png_structp, png_const_charp) {});
-  png_infop info = png ? png_create_info_struct(png) : nullptr;
-  if (!info) {
-    png_destroy_read_struct(&png, nullptr, nullptr);
-    error = "out of memory";
-    return false;
-  }
-  if (setjmp(png_jmpbuf(png))) {
-    png_destroy_read_struct(&png, &info, nullptr);
-    error = "not a readable PNG";
-    return false;
-  }
-  png_init_io(png, file.f);
+  PngReader r;
+  if (!r.open(path, error)) return false;
+  if (setjmp(png_jmpbuf(r.png))) return error = "not a readable PNG", false;
   // A damaged text chunk is an error, not a chunk left out.
-  png_set_crc_action(png, PNG_CRC_ERROR_QUIT, PNG_CRC_ERROR_QUIT);
-  png_read_info(png, info);
+  png_set_crc_action(r.png, PNG_CRC_ERROR_QUIT, PNG_CRC_ERROR_QUIT);
+  png_read_info(r.png, r.info);
   png_textp chunks = nullptr;
-  const int count = png_get_text(png, info, &chunks, nullptr);
+  const int count = png_get_text(r.png, r.info, &chunks, nullptr);
   text.reset();
   for (int i = 0; i < count && !text; ++i)
     if (chunks[i].key == keyword) text = std::string(chunks[i].text, chunks[i].text_length);
-  png_destroy_read_struct(&png, &info, nullptr);
   return true;
 }
 
 bool read_png(const std::string& path, Picture& picture, std::string& error) {
-  File file{std::fopen(path.c_str(), "rb")};
-  if (!file.f) {
-    error = std::strerror(errno);
-    return false;
-  }
-  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png ? png_create_info_struct(png) : nullptr;
-  if (!info) {
-    png_destroy_read_struct(&png, nullptr, nullptr);
-    error = "out of memory";
-    return false;
-  }
-  if (setjmp(png_jmpbuf(png))) {
-    png_destroy_read_struct(&png, &info, nullptr);
-    error = "not a readable PNG";
-    return false;
-  }
-  png_init_io(png, file.f);
+  PngReader r;
+  if (!r.open(path, error)) return false;
+  if (setjmp(png_jmpbuf(r.png))) return error = "not a readable PNG", false;
+  png_structp png = r.png;
+  png_infop info = r.info;
   png_read_info(png, info);
-  if (png_get_color_type(png, info) != PNG_COLOR_TYPE_PALETTE ||
-      png_get_bit_depth(png, info) != 8) {
-    png_destroy_read_struct(&png, &info, nullptr);
-    error = "not an 8-bit palette PNG";
-    return false;
-  }
+  if (png_get_color_type(png, info) != PNG_COLOR_TYPE_PALETTE || png_get_bit_depth(png, info) != 8)
+    return error = "not an 8-bit palette PNG", false;
   picture.width = int(png_get_image_width(png, info));
   picture.height = int(png_get_image_height(png, info));
   png_colorp colors = nullptr;
@@ -190,7 +181,6 @@ bool read_png(const std::string& path, Picture& picture, std::string& error) {
   for (int y = 0; y < picture.height; ++y)
     png_read_row(png, picture.pixels.data() + std::size_t(y) * std::size_t(picture.width), nullptr);
   png_read_end(png, nullptr);
-  png_destroy_read_struct(&png, &info, nullptr);
   return true;
 }
 
