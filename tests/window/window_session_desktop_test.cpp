@@ -45,7 +45,7 @@ std::string silent_display() {
   for (int n = 97; n < 200; ++n)
     if (!fs::exists("/tmp/.X11-unix/X" + std::to_string(n)) &&
         !fs::exists("/tmp/.X" + std::to_string(n) + "-lock"))
-      return ":" + std::to_string(n);
+      return std::string(":").append(std::to_string(n));  // not ":" + s: GCC 12's -Wrestrict
   return ":199";
 }
 
