@@ -115,8 +115,8 @@ void Runtime::configure() {
   if (settings_.clock) machine.clock = settings_.clock;
   machine.console.answers = settings_.answers;
   captures_.set_scale(settings_.capture_scale);
-  captures_.on_recorded([this](const std::string& path) {
-    if (display_) display_->recorded(path);
+  captures_.on_captured([this](const std::string& path) {
+    if (display_) display_->captured(path);
   });
   captures_.drop_recording();
   recorded_ = false;

@@ -1,8 +1,6 @@
 #include "platform/screenshot/screenshot.h"
 
-#ifndef LAND1_NO_PNG
 #include <png.h>
-#endif
 
 #include <cerrno>
 #include <cstdio>
@@ -40,26 +38,6 @@ Picture capture_picture() { return to_picture(machine.frame()); }
 bool write_png(const std::string& path, const Picture& picture, std::string& error) {
   return write_png(path, picture, {}, error);
 }
-
-#ifdef LAND1_NO_PNG
-// A build without libpng (the web page, whose own button saves the screen).
-bool write_png(const std::string&, const Picture&, const std::vector<PngText>&,
-               std::string& error) {
-  error = "this build writes no PNG files";
-  return false;
-}
-
-bool read_png_text(const std::string&, const std::string&, std::optional<std::string>&,
-                   std::string& error) {
-  error = "this build reads no PNG files";
-  return false;
-}
-
-bool read_png(const std::string&, Picture&, std::string& error) {
-  error = "this build reads no PNG files";
-  return false;
-}
-#else
 
 bool write_png(const std::string& path, const Picture& picture, const std::vector<PngText>& texts,
                std::string& error) {
@@ -115,6 +93,19 @@ bool write_png(const std::string& path, const Picture& picture, const std::vecto
       error);
 }
 
+#ifdef __EMSCRIPTEN__
+// A page has no files to read: its replays come from its address.
+bool read_png_text(const std::string&, const std::string&, std::optional<std::string>&,
+                   std::string& error) {
+  error = "this build reads no PNG files";
+  return false;
+}
+
+bool read_png(const std::string&, Picture&, std::string& error) {
+  error = "this build reads no PNG files";
+  return false;
+}
+#else
 namespace {
 
 // libpng's read structures for one open file, destroyed with it. setjmp stays with each
@@ -183,7 +174,6 @@ bool read_png(const std::string& path, Picture& picture, std::string& error) {
   png_read_end(png, nullptr);
   return true;
 }
-
 #endif
 
 }  // namespace platform

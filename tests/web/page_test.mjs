@@ -2,8 +2,8 @@
 // canvas and compared with the native golden picture, and the page's ways of ending.
 //
 //   node tests/web/page_test.mjs PAGE_DIR CASE
-//   (CASE: session, key_ends_run, bad_query, hot_keys, record, interrupt, recipes, touch_portrait,
-//    touch_landscape, accessible, load_failure, offline, embedded)
+//   (CASE: session, key_ends_run, bad_query, hot_keys, record, screenshot, interrupt, recipes,
+//    touch_portrait, touch_landscape, accessible, load_failure, offline, embedded)
 //
 // PAGE_DIR holds index.html, land1.js and land1.wasm. Chromium is LAND1_CHROMIUM or the first
 // of chromium, chromium-browser on PATH. Exit status 77 means "skipped".
@@ -264,6 +264,68 @@ async function touchSession(browser, base, viewport, shotName) {
   if (errors.length) fail("page errors: " + errors.join("; "));
 }
 
+// The text of a PNG's tEXt chunk `keyword`, or null.
+function pngText(png, keyword) {
+  for (let at = 8; at + 12 <= png.length; at += 12 + png.readUInt32BE(at)) {
+    const body = png.subarray(at + 8, at + 8 + png.readUInt32BE(at)).toString("latin1");
+    if (png.toString("latin1", at + 4, at + 8) === "tEXt" && body.startsWith(keyword + "\0"))
+      return body.slice(keyword.length + 1);
+  }
+  return null;
+}
+
+// Downloads are caught in the page (or frame), not saved: each link's name and the time of
+// the user's last key or click before it.
+async function catchDownloads(page) {
+  await page.evaluate(() => {
+    window.downloads = [];
+    HTMLAnchorElement.prototype.click = function () { window.downloads.push({ name: this.download, href: this.href }); };
+  });
+}
+async function waitForDownloads(page, count, what) {
+  await page.waitForFunction((n) => window.downloads.length === n, { timeout: 5000, polling: 20 }, count)
+    .catch(async () => fail(`${what}: ${await page.evaluate(() => window.downloads.length)} downloads, wanted ${count}`));
+}
+// The downloads so far: their names and bytes.
+async function downloaded(page) {
+  const got = await page.evaluate(() => Promise.all(window.downloads.map(async (d) => {
+    const bytes = new Uint8Array(await (await fetch(d.href)).arrayBuffer());
+    let text = "";
+    for (let at = 0; at < bytes.length; at += 8192) text += String.fromCharCode(...bytes.subarray(at, at + 8192));
+    return { name: d.name, bytes: btoa(text) };
+  })));
+  return got.map((d) => ({ name: d.name, bytes: Buffer.from(d.bytes, "base64") }));
+}
+
+// The native program in a folder of its own with `files` (name to bytes) and `env`; the
+// files it leaves there, read back by name.
+async function runNative(files, env) {
+  if (!process.env.LAND1_PROGRAM) fail("LAND1_PROGRAM (the native program) is not set");
+  const program = path.resolve(process.env.LAND1_PROGRAM);
+  const { spawnSync } = await import("node:child_process");
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), "land1-native-"));
+  try {
+    for (const [name, bytes] of Object.entries(files)) fs.writeFileSync(path.join(dir, name), bytes);
+    fs.copyFileSync(path.join(source, "m_graph.pal"), path.join(dir, "m_graph.pal"));
+    const r = spawnSync(program, [], { cwd: dir, input: "", timeout: 60000,
+                                       env: { PATH: "/usr/bin:/bin", LAND1_VIDEO: "headless", ...env } });
+    if (r.status !== 0) fail("the native run: " + (r.error || "status " + r.status + " " + r.stderr));
+    const out = {};
+    for (const name of fs.readdirSync(dir)) out[name] = fs.readFileSync(path.join(dir, name));
+    return out;
+  } finally {
+    fs.rmSync(dir, { recursive: true, force: true });
+  }
+}
+
+// Where two files first differ, for a message; the page's copy is kept for a look.
+function firstDifference(inPage, native, keep) {
+  let at = 0;
+  while (at < native.length && native[at] === inPage[at]) ++at;
+  fs.writeFileSync(path.join(process.cwd(), keep), inPage);
+  return `the page's file (${inPage.length} bytes, ${keep}) and the native one (${native.length}) differ from byte ${at}`;
+}
+
 function figure(name, value) {
   console.log("figure: " + name + " " + value);
 }
@@ -502,48 +564,44 @@ cases.hot_keys = async (browser, base) => {
 // clock, answers and the key that ended it in the page, at the same keyboard poll, from the
 // GIF's recipe).
 cases.record = async (browser, base) => {
-  const program = process.env.LAND1_PROGRAM;
-  if (!program) fail("LAND1_PROGRAM (the native program) is not set");
   const { page, errors } = await openPage(browser, base, "?answers=5,10,5,5&record=run.gif&clock=7&speed=max");
-  await page.evaluate(() => {
-    window.downloads = [];
-    HTMLAnchorElement.prototype.click = function () { window.downloads.push({ name: this.download, href: this.href }); };
-  });
+  await catchDownloads(page);
   await waitForTitle(page, "waiting for a key", "at the end of the run");
   await page.focus("#screen");
   await page.keyboard.press("Escape");
   await waitForState(page, "ended");
-  await page.waitForFunction(() => window.downloads.length === 1, { timeout: 5000 })
-    .catch(() => fail("the end gave no download"));
-  const got = await page.evaluate(async () => {
-    const bytes = new Uint8Array(await (await fetch(window.downloads[0].href)).arrayBuffer());
-    let text = "";
-    for (let at = 0; at < bytes.length; at += 8192) text += String.fromCharCode(...bytes.subarray(at, at + 8192));
-    return { name: window.downloads[0].name, bytes: btoa(text) };
-  });
+  await waitForDownloads(page, 1, "the end");
+  const [got] = await downloaded(page);
   if (got.name !== "run.gif") fail("the download is named " + got.name);
-  const inPage = Buffer.from(got.bytes, "base64");
-  const keys = /keys=([0-9]+:[a-z]+)/.exec(inPage.toString("latin1"));
+  const keys = /keys=([0-9]+:[a-z]+)/.exec(got.bytes.toString("latin1"));
   if (!keys) fail("no keys in the page's recipe");
-  const { spawnSync } = await import("node:child_process");
-  const dir = fs.mkdtempSync(path.join(os.tmpdir(), "land1-record-"));
-  try {
-    const native = path.join(dir, "native.gif");
-    const r = spawnSync(program, [], {
-      cwd: source, input: "", timeout: 60000,
-      env: { PATH: "/usr/bin:/bin", LAND1_VIDEO: "headless", LAND1_ANSWERS: "5 10 5 5", LAND1_CLOCK: "7",
-             LAND1_KEYS: keys[1], LAND1_RECORD: native } });
-    if (r.status !== 0) fail("the native run: status " + r.status + " " + r.stderr);
-    const bytes = fs.readFileSync(native);
-    if (!bytes.equals(inPage)) {
-      let at = 0;
-      while (at < bytes.length && bytes[at] === inPage[at]) ++at;
-      fs.writeFileSync(path.join(process.cwd(), "web_record.gif"), inPage);
-      fail(`the page's GIF (${inPage.length} bytes, web_record.gif) and the native one (${bytes.length}) differ from byte ${at}`);
-    }
-  } finally {
-    fs.rmSync(dir, { recursive: true, force: true });
-  }
+  const native = await runNative({}, { LAND1_ANSWERS: "5 10 5 5", LAND1_CLOCK: "7", LAND1_KEYS: keys[1],
+                                       LAND1_RECORD: "native.gif" });
+  if (!native["native.gif"].equals(got.bytes)) fail(firstDifference(got.bytes, native["native.gif"], "web_record.gif"));
+  if (errors.length) fail("page errors: " + errors.join("; "));
+};
+
+// The page's screenshot is the program's own PNG writer's: Ctrl+F5 and the Screenshot button
+// give land1-0001.png and land1-0002.png, each byte for byte the native headless screenshot
+// of the same moment (a replay of the PNG's recipe).
+cases.screenshot = async (browser, base) => {
+  const { page, errors } = await openPage(browser, base, "?answers=5,10,5,5&clock=1000&speed=max");
+  await catchDownloads(page);
+  await setGolden(page);
+  await waitForGolden(page, "?answers=5,10,5,5&clock=1000&speed=max");
+  await page.focus("#screen");
+  await chord(page, ["Control"], "F5");
+  await waitForDownloads(page, 1, "Ctrl+F5");
+  await page.click("#screenshot");
+  await waitForDownloads(page, 2, "the Screenshot button");
+  const [key, button] = await downloaded(page);
+  if (key.name !== "land1-0001.png" || button.name !== "land1-0002.png")
+    fail(`the screenshots are named ${key.name} and ${button.name}`);
+  if (!key.bytes.equals(button.bytes)) fail("two screenshots of the same moment differ");
+  const recipe = pngText(key.bytes, "Recipe");
+  if (!/^LAND1 \S+ clock=1000 answers=5,10,5,5 stop=\d+$/.test(recipe)) fail("the screenshot's recipe: " + recipe);
+  const native = await runNative({ "page.png": key.bytes }, { LAND1_REPLAY: "page.png", LAND1_SCREENSHOT: "native.png" });
+  if (!native["native.png"].equals(key.bytes)) fail(firstDifference(key.bytes, native["native.png"], "web_screenshot.png"));
   if (errors.length) fail("page errors: " + errors.join("; "));
 };
 

@@ -45,9 +45,8 @@ EM_JS(int, land1_web_next_event, (int32_t * data, char* text, int size), {
 // earlier when an event arrives.
 EM_ASYNC_JS(void, land1_web_wait, (int ms), { await Module.page.wait(ms); });
 EM_JS(void, land1_web_tone, (int hz), { Module.page.tone(hz); });
-// The page writes no files: its screenshot is the download its button makes.
-EM_JS(void, land1_web_screenshot, (), { Module.page.screenshot(); });
-// A recording the runtime wrote into the page's memory, handed to the page as a download.
+// A capture the runtime wrote into the page's memory (a screenshot, a recording), handed to
+// the page, which downloads it once the user asked.
 EM_JS(void, land1_web_download, (const char* name, const uint8_t* data, int size),
       { Module.page.download(UTF8ToString(name), HEAPU8.slice(data, data + size)); });
 EM_JS(void, land1_web_toggle_fullscreen, (), { Module.page.toggleFullscreen(); });
@@ -112,13 +111,7 @@ class WebDisplay final : public Display {
         if (k.kind == KeyAction::extended) sink.extended_key(k.code);
         if (k.kind == KeyAction::interrupt) sink.interrupted();
         if (k.kind == KeyAction::toggle_fullscreen && open_) land1_web_toggle_fullscreen();
-        if (k.kind == KeyAction::hotkey) {
-          // The runtime's screenshot would be a file nobody can reach.
-          if (Hotkey(k.code) != Hotkey::screenshot)
-            sink.hotkey(Hotkey(k.code));
-          else if (open_)
-            land1_web_screenshot();
-        }
+        if (k.kind == KeyAction::hotkey) sink.hotkey(Hotkey(k.code));
       } else if (kind == kMouseMove) {
         sink.mouse_moved({data[0], data[1]});
       } else if (kind == kMouseButton) {
@@ -129,8 +122,9 @@ class WebDisplay final : public Display {
 
   void set_title(const std::string& title) override { land1_web_set_title(title.c_str()); }
 
-  // The file is in the page's memory only: its bytes go to the page, the file goes.
-  void recorded(const std::string& path) override {
+  // The file is in the page's memory only: its bytes go to the page. An empty file keeps its
+  // name, so that the next capture takes the next number, as natively.
+  void captured(const std::string& path) override {
     std::vector<uint8_t> bytes;
     if (std::FILE* f = std::fopen(path.c_str(), "rb")) {
       uint8_t buffer[65536];
@@ -138,7 +132,7 @@ class WebDisplay final : public Display {
         bytes.insert(bytes.end(), buffer, buffer + n);
       std::fclose(f);
     }
-    std::remove(path.c_str());
+    if (std::FILE* f = std::fopen(path.c_str(), "wb")) std::fclose(f);
     const std::size_t slash = path.rfind('/');
     const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
     land1_web_download(name.c_str(), bytes.data(), int(bytes.size()));
