@@ -15,10 +15,14 @@ namespace {
 
 std::span<const DisplayRow> table;
 
-// A function's static, so that a build can set it from another file's initializer.
+// Functions' statics, so that a build can set them from another file's initializer.
 Environment& settings_source() {
   static Environment source;
   return source;
+}
+SettingsRule& settings_rule() {
+  static SettingsRule rule;
+  return rule;
 }
 
 std::vector<std::string> display_names() {
@@ -55,6 +59,10 @@ void Runtime::start() {
   const ParsedSettings parsed =
       parse_settings(settings_source() ? settings_source() : getenv, names);
   if (!parsed.error.empty()) refuse(parsed.error);
+  if (settings_rule()) {
+    const std::string why = settings_rule()(parsed.settings);
+    if (!why.empty()) refuse(why);
+  }
   Settings s = parsed.settings;
   if (!s.replay.empty()) {
     const std::string why = use_replay(s);
@@ -130,7 +138,10 @@ void use_display_table(std::span<const DisplayRow> rows) {
   set_host(&runtime());
 }
 
-void use_settings_source(Environment source) { settings_source() = std::move(source); }
+void use_settings_source(Environment source, SettingsRule rule) {
+  settings_source() = std::move(source);
+  settings_rule() = std::move(rule);
+}
 
 const Settings& settings() { return runtime().current_settings(); }
 

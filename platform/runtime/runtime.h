@@ -5,6 +5,8 @@
 /// path that every way of ending goes through.
 
 #include <cstdint>
+#include <functional>
+#include <string>
 
 #include "platform/runtime/display.h"
 #include "platform/runtime/recipe.h"
@@ -17,9 +19,14 @@ namespace platform {
 /// program here with one line on standard error and status 2.
 const Settings& settings();
 
+/// A source's own rules on top of the program's: the one line saying why `settings` cannot be
+/// used there (naming the variable, as the program's refusals do), or empty.
+using SettingsRule = std::function<std::string(const Settings& settings)>;
+
 /// Where the settings are read from at the first use: the process environment unless a build
-/// says otherwise before (the web page reads its address). Names are the variables' names.
-void use_settings_source(Environment source);
+/// says otherwise before (the web page reads its address). Names are the variables' names;
+/// settings that break the source's `rule` are refused as a value the program cannot use is.
+void use_settings_source(Environment source, SettingsRule rule = {});
 
 /// Ends the program through the normal exit path: the screenshot is written, the display
 /// closed, the terminal restored, standard output flushed.

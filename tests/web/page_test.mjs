@@ -2,8 +2,9 @@
 // canvas and compared with the native golden picture, and the page's ways of ending.
 //
 //   node tests/web/page_test.mjs PAGE_DIR CASE
-//   (CASE: session, key_ends_run, bad_query, hot_keys, record, screenshot, interrupt, recipes,
-//    touch_portrait, touch_landscape, accessible, load_failure, offline, embedded)
+//   (CASE: session, key_ends_run, bad_query, hot_keys, record, screenshot, introduction, downloads,
+//    interrupt, recipes, touch_portrait, touch_landscape, accessible, load_failure, offline,
+//    embedded)
 //
 // PAGE_DIR holds index.html, land1.js and land1.wasm. Chromium is LAND1_CHROMIUM or the first
 // of chromium, chromium-browser on PATH. Exit status 77 means "skipped".
@@ -440,10 +441,7 @@ cases.recipes = async (browser, base) => {
   await waitForTitle(page, "paused", "Alt+P");
   await new Promise((r) => setTimeout(r, 300));
   const before = await page.evaluate(() => window.canvasHash());
-  await page.evaluate(() => {
-    window.downloads = [];
-    HTMLAnchorElement.prototype.click = function () { window.downloads.push(this.href); };
-  });
+  await catchDownloads(page);
   await page.click("#link");
   const recipe = await page.evaluate(() => ({
     link: document.getElementById("recipe-link").href,
@@ -453,13 +451,9 @@ cases.recipes = async (browser, base) => {
     fail("the recipe shown: " + JSON.stringify(recipe));
   if (!/[?]clock=\d+&answers=5,10,5,5&stop=\d+$/.test(recipe.link)) fail("the link: " + recipe.link);
   await page.click("#screenshot");
-  await page.waitForFunction(() => window.downloads.length === 1, { timeout: 5000 })
-    .catch(() => fail("the screenshot button gave no download"));
-  const text = await page.evaluate(async () => {
-    const bytes = new Uint8Array(await (await fetch(window.downloads[0])).arrayBuffer());
-    return new TextDecoder("latin1").decode(bytes.subarray(33, 33 + 400));
-  });
-  if (!text.includes("tEXtRecipe\0" + recipe.line)) fail("the screenshot's PNG has no recipe");
+  await waitForDownloads(page, 1, "the screenshot button");
+  const [shot] = await downloaded(page);
+  if (pngText(shot.bytes, "Recipe") !== recipe.line) fail("the screenshot's PNG has no recipe");
   if (errors.length) fail("page errors: " + errors.join("; "));
 
   const again = await browser.newPage();
@@ -485,13 +479,11 @@ cases.hot_keys = async (browser, base) => {
     window.marker = true;
     window.keys = [];
     window.addEventListener("keydown", (e) => window.keys.push({ key: e.key, prevented: e.defaultPrevented }));
-    window.downloads = [];
-    HTMLAnchorElement.prototype.click = function () { window.downloads.push({ name: this.download, href: this.href }); };
   });
+  await catchDownloads(page);
   await page.focus("#screen");
   await chord(page, ["Control"], "F5");
-  await page.waitForFunction(() => window.downloads.length === 1, { timeout: 5000 })
-    .catch(() => fail("Ctrl+F5 gave no download"));
+  await waitForDownloads(page, 1, "Ctrl+F5");
   const png = await page.evaluate(async () => {
     const bytes = new Uint8Array(await (await fetch(window.downloads[0].href)).arrayBuffer());
     const view = new DataView(bytes.buffer);
@@ -500,7 +492,7 @@ cases.hot_keys = async (browser, base) => {
              canvas: [document.getElementById("screen").width, document.getElementById("screen").height],
              marker: window.marker === true, message: document.getElementById("message").textContent };
   });
-  if (png.name !== "land1.png" || String.fromCharCode(...png.signature) !== "PNG") fail("screenshot: " + JSON.stringify(png));
+  if (png.name !== "land1-0001.png" || String.fromCharCode(...png.signature) !== "PNG") fail("screenshot: " + JSON.stringify(png));
   if (png.width !== png.canvas[0] || png.height !== png.canvas[1]) fail("screenshot size: " + JSON.stringify(png));
   if (!png.marker) fail("Ctrl+F5 reloaded the page");
   if (png.message !== "") fail("after Ctrl+F5 the page says " + JSON.stringify(png.message));
@@ -533,8 +525,7 @@ cases.hot_keys = async (browser, base) => {
     fail("the Record button does not show the recording");
   await new Promise((r) => setTimeout(r, 300));
   await chord(page, ["Control", "Shift"], "F5");
-  await page.waitForFunction(() => window.downloads.length === 2, { timeout: 5000 })
-    .catch(() => fail("Ctrl+Shift+F5 gave no download"));
+  await waitForDownloads(page, 2, "Ctrl+Shift+F5");
   const gif = await page.evaluate(async () => {
     const bytes = new Uint8Array(await (await fetch(window.downloads[1].href)).arrayBuffer());
     return { name: window.downloads[1].name, signature: String.fromCharCode(...bytes.subarray(0, 6)),
@@ -603,6 +594,118 @@ cases.screenshot = async (browser, base) => {
   const native = await runNative({ "page.png": key.bytes }, { LAND1_REPLAY: "page.png", LAND1_SCREENSHOT: "native.png" });
   if (!native["native.png"].equals(key.bytes)) fail(firstDifference(key.bytes, native["native.png"], "web_screenshot.png"));
   if (errors.length) fail("page errors: " + errors.join("; "));
+};
+
+// The introduction folds once the answers are in, whatever the speed (at full speed no frame
+// shows the dialogue), and only once: opened again, it stays.
+cases.introduction = async (browser, base) => {
+  for (const query of ["?answers=5,10,5,5&clock=1000&speed=max", "?answers=5,10,5,5&clock=1000"]) {
+    const { page, errors } = await openPage(browser, base, query);
+    await page.waitForFunction(() => document.body.dataset.state === "running" && document.getElementById("about").hidden,
+                               { timeout: 10000, polling: 20 })
+      .catch(() => fail(query + ": the introduction stays open"));
+    await page.click("#about-button");
+    await new Promise((r) => setTimeout(r, 500));
+    if (await page.$eval("#about", (a) => a.hidden)) fail(query + ": the introduction folded again after it was opened");
+    if (errors.length) fail(query + ": page errors: " + errors.join("; "));
+    await page.close();
+  }
+};
+
+// The browser's real downloads, from every frame: their names, and their bytes once complete.
+async function watchDownloads(browser) {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), "land1-downloads-"));
+  const cdp = await browser.target().createCDPSession();
+  const started = new Map(), done = new Set();
+  cdp.on("Browser.downloadWillBegin", (e) => started.set(e.guid, e.suggestedFilename));
+  cdp.on("Browser.downloadProgress", (e) => { if (e.state === "completed") done.add(e.guid); });
+  await cdp.send("Browser.setDownloadBehavior", { behavior: "allow", downloadPath: dir, eventsEnabled: true });
+  return {
+    names: () => [...started.values()],
+    async bytes(name, what) {
+      const guid = [...started].find(([, n]) => n === name)?.[0];
+      for (let i = 0; i < 100 && !done.has(guid); ++i) await new Promise((r) => setTimeout(r, 50));
+      if (!done.has(guid)) fail(`${what}: no complete download of ${name}`);
+      return fs.readFileSync(path.join(dir, name));
+    },
+    cleanup: () => fs.rmSync(dir, { recursive: true, force: true }),
+  };
+}
+
+// A download happens only after the user's key or tap in the page, in a frame of another
+// origin too: a run that ended by itself (its keys from the address) offers its recording
+// behind a button, however often the host loads the frame; the key that ends a run downloads
+// at once. A recording's name is a file name ending in .gif: any other value is refused with
+// its one line before anything runs, and no modal prompt ever opens.
+cases.downloads = async (browser, base) => {
+  const downloads = await watchDownloads(browser);
+  const host = http.createServer((request, response) => {
+    response.writeHead(200, { "Content-Type": "text/html" });
+    response.end("<!doctype html><title>Host</title>");
+  });
+  await new Promise((resolve) => host.listen(0, "127.0.0.1", resolve));
+  try {
+    const page = await browser.newPage();
+    const dialogs = [];
+    page.on("dialog", (d) => { dialogs.push(d.message()); d.dismiss(); });
+    await page.goto("http://localhost:" + host.address().port + "/", { waitUntil: "load" });
+    // The host's one frame, loaded anew with LAND1 at `query`.
+    const framed = async (query) => {
+      const src = base + "/" + query;
+      await page.evaluate((src) => {
+        document.querySelector("iframe")?.remove();
+        document.body.appendChild(Object.assign(document.createElement("iframe"), { src, width: 660, height: 500 }));
+      }, src);
+      for (let i = 0; i < 200; ++i) {
+        const frame = page.frames().find((f) => f.url() === src);
+        const loaded = frame && await frame.evaluate(() => document.body?.dataset.state !== "loading").catch(() => false);
+        if (loaded) return frame;
+        await new Promise((r) => setTimeout(r, 50));
+      }
+      fail("the frame never loaded " + query);
+    };
+    const scripted = "?embed=1&answers=5,10,5,5&clock=1&speed=max&keys=1:0x00&record=auto.gif";
+    let frame = null;
+    for (let i = 0; i < 5; ++i) {
+      frame = await framed(scripted);
+      await waitForState(frame, "ended", 30000);
+    }
+    await new Promise((r) => setTimeout(r, 500));
+    if (downloads.names().length) fail("runs that ended by themselves downloaded " + JSON.stringify(downloads.names()));
+    const offers = await frame.$$eval("#offers button", (all) => all.map((b) => b.textContent));
+    if (JSON.stringify(offers) !== JSON.stringify(["Download auto.gif"])) fail("the page offers " + JSON.stringify(offers));
+    await frame.click("#offers button");
+    const offered = await downloads.bytes("auto.gif", "the offered download");
+    if (offered.toString("latin1", 0, 6) !== "GIF89a") fail("the offered download is no GIF");
+    if ((await frame.$$("#offers button")).length) fail("the offer stays after its download");
+
+    // The key that ends the run, long after the click that gave the frame the keys.
+    const typed = await framed("?embed=1&answers=5,10,5,5&clock=1&speed=max&record=typed.gif");
+    await typed.click("#screen");
+    await new Promise((r) => setTimeout(r, 1500));
+    await page.keyboard.press("q");
+    await waitForState(typed, "ended");
+    const bytes = await downloads.bytes("typed.gif", "the key that ended the run");
+    if (bytes.toString("latin1", 0, 6) !== "GIF89a") fail("typed.gif is no GIF");
+    if ((await typed.$$("#offers button")).length) fail("a download the key asked for is offered too");
+
+    const refusal = (value) => `land1: record=${value}: not usable; record accepts a file name ending in .gif ` +
+                               "(no folder, no control character, no device name such as nul)";
+    for (const [value, shown] of [["setup.exe"], ["page.html"], ["/dev/stdout"], ["/dev/tty"], ["a%2Fb.gif", "a/b.gif"],
+                                  ["..%5Crun.gif", "..\\\\run.gif"], ["con.gif"], ["run%0A.gif", "run\\n.gif"]]) {
+      const refused = await framed(scripted.replace("auto.gif", value));
+      await waitForState(refused, "refused");
+      const end = await state(refused);
+      if (end.message !== refusal(shown || value) || end.status !== "2") fail(`record=${value}: ${JSON.stringify(end)}`);
+    }
+    await new Promise((r) => setTimeout(r, 500));
+    if (dialogs.length) fail("modal dialogs opened: " + JSON.stringify(dialogs));
+    const all = downloads.names();
+    if (JSON.stringify(all) !== JSON.stringify(["auto.gif", "typed.gif"])) fail("the downloads: " + JSON.stringify(all));
+  } finally {
+    host.close();
+    downloads.cleanup();
+  }
 };
 
 // Ctrl+C and Ctrl+Break end the program at the dialogue too, with status 130.

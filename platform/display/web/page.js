@@ -3,7 +3,7 @@
 // data-program (the files PROGRAM.js and PROGRAM.wasm, the program's argv[0]) and data-name
 // (how the page calls it; the program's name in capitals unless given).
 import { createConsoleMirror } from "./console_text.js";
-import { saveRecording, saveScreenshot } from "./captures.js";
+import { createDownloads } from "./captures.js";
 import { installKeys } from "./keys.js";
 import { showRecipe } from "./recipe_link.js";
 import { createSpeaker } from "./speaker.js";
@@ -131,21 +131,19 @@ function copyLink() {
   showRecipe(recipe);
   focusScreen();
 }
-function screenshot() {
-  saveScreenshot(canvas, currentRecipe(), program + ".png");
+// The runtime's captures, as natively: Ctrl+F5 is a screenshot, Ctrl+Shift+F5 starts and
+// stops the recorder; the files they wrote come back through page.download.
+const downloads = createDownloads(document.getElementById("offers"));
+function hotKey(modifiers) {
+  deliver({ kind: 1, a: modifiers, text: "F5" });
   focusScreen();
 }
-// The runtime's recorder, as natively: Ctrl+Shift+F5 starts and stops it; the GIF it wrote
-// comes back through page.download.
-buttons.record.addEventListener("click", () => {
-  deliver({ kind: 1, a: 1 | 4, text: "F5" });
-  focusScreen();
-});
+buttons.record.addEventListener("click", () => hotKey(1 | 4));
 buttons.fullscreen.addEventListener("click", () => {
   speaker.allow();
   toggleFullscreen();
 });
-buttons.screenshot.addEventListener("click", screenshot);
+buttons.screenshot.addEventListener("click", () => hotKey(1));
 buttons.link.addEventListener("click", copyLink);
 buttons.keys.addEventListener("click", () => showKeypad(keypad.hidden));
 buttons.again.addEventListener("click", () => start());
@@ -161,7 +159,8 @@ function ended(page, status, reason) {
   page.ended = true;
   speaker.tone(0);
   document.title = pageTitle;
-  buttons.record.disabled = true;
+  // The program that took the pictures is gone.
+  buttons.record.disabled = buttons.screenshot.disabled = true;
   buttons.record.setAttribute("aria-pressed", "false");
   canvas.style.cursor = "default";
   const lines = page.errors.map(queryNames);
@@ -241,7 +240,7 @@ function start() {
   mirror.clear();
   const page = {
     query: location.search, events: [], wake: null, ended: false, opened: false, errors: [],
-    editing: false, asked: false, waiting: false, paused: false,
+    editing: false, asked: false, waiting: false, paused: false, folded: false,
     open(width, height) {
       page.opened = true;
       mode = { width, height };
@@ -254,7 +253,7 @@ function start() {
       focusScreen();
     },
     close() {},
-    present(bytes, width, height, cursor, editing) {
+    present(bytes, width, height, cursor, editing, answered) {
       if (canvas.width !== width || canvas.height !== height) page.open(width, height);
       const pixels = new Uint8ClampedArray(bytes.buffer, bytes.byteOffset, bytes.length);
       context.putImageData(new ImageData(pixels, width, height), 0, 0);
@@ -267,9 +266,13 @@ function start() {
           page.asked = true;
           setTimeout(registerWorker, 1000);
         }
-        // The answers are in: the introduction makes room for the picture.
-        if (!editing) showAbout(false);
         describeScreen();
+      }
+      // The answers are in: the introduction makes room for the picture, once (the user may
+      // open it again).
+      if (answered && !editing && !page.folded) {
+        page.folded = true;
+        showAbout(false);
       }
     },
     wait(ms) {
@@ -289,8 +292,7 @@ function start() {
     },
     text: mirror.text,
     tone: speaker.tone,
-    screenshot,
-    download: saveRecording,
+    download: downloads.receive,
     toggleFullscreen,
     recipe(line, query) {
       page.recipeLine = line;

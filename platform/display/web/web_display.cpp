@@ -23,11 +23,11 @@ EM_JS(void, land1_web_query_copy, (char* out, int size),
       { stringToUTF8(Module.page.query, out, size); });
 EM_JS(void, land1_web_open, (int width, int height), { Module.page.open(width, height); });
 EM_JS(void, land1_web_close, (), { Module.page.close(); });
-// `editing`: the line editor waits for an answer.
+// `editing`: the line editor waits for an answer; `answered`: the program has read answers.
 EM_JS(void, land1_web_present,
-      (const uint8_t* rgba, int width, int height, int cursor, int editing), {
+      (const uint8_t* rgba, int width, int height, int cursor, int editing, int answered), {
         Module.page.present(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height,
-                            cursor != 0, editing != 0);
+                            cursor != 0, editing != 0, answered != 0);
       });
 // The console's text as characters (a Unicode code point, or a negative kText... code).
 EM_JS(void, land1_web_text, (int character), { Module.page.text(character); });
@@ -49,6 +49,13 @@ EM_JS(void, land1_web_tone, (int hz), { Module.page.tone(hz); });
 // the page, which downloads it once the user asked.
 EM_JS(void, land1_web_download, (const char* name, const uint8_t* data, int size),
       { Module.page.download(UTF8ToString(name), HEAPU8.slice(data, data + size)); });
+// A page has no standard input: the file system's terminal, which would ask for a line with
+// the browser's modal prompt(), reads as at its end instead.
+EM_JS(void, land1_web_no_prompt, (), {
+  if (typeof TTY != "undefined") TTY.default_tty_ops.get_char = function() {
+      return null;
+    };
+});
 EM_JS(void, land1_web_toggle_fullscreen, (), { Module.page.toggleFullscreen(); });
 EM_JS(void, land1_web_set_title, (const char* title),
       { Module.page.setTitle(UTF8ToString(title)); });
@@ -96,8 +103,11 @@ class WebDisplay final : public Display {
     const std::size_t count = std::size_t(frame.size.width) * std::size_t(frame.size.height);
     rgba_.resize(count);
     for (std::size_t i = 0; i < count; ++i) rgba_[i] = colors[frame.pixels[i]];
+    // However fast the answers came (typed for the user, at full speed), the page learns they
+    // are in from the first frame after them.
+    if (!answered_) answered_ = current_recipe().answers.has_value();
     land1_web_present(reinterpret_cast<const uint8_t*>(rgba_.data()), frame.size.width,
-                      frame.size.height, frame.cursor.has_value(), frame.line_editing);
+                      frame.size.height, frame.cursor.has_value(), frame.line_editing, answered_);
   }
 
   void take_input(InputSink& sink, std::chrono::milliseconds wait) override {
@@ -147,6 +157,7 @@ class WebDisplay final : public Display {
  private:
   std::vector<uint32_t> rgba_;
   bool open_ = false;
+  bool answered_ = false;
 };
 
 class WebSpeaker final : public SpeakerOutput {
@@ -165,6 +176,7 @@ void tell_page(int byte) {
 std::string unavailable(bool) { return {}; }
 
 std::unique_ptr<Display> create(const Settings&, InputSink&) {
+  land1_web_no_prompt();
   set_text_listener(tell_page);
   return std::make_unique<WebDisplay>();
 }
