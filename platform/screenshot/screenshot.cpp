@@ -49,12 +49,6 @@ bool write_png(const std::string&, const Picture&, const std::vector<PngText>&,
   return false;
 }
 
-bool read_png_text(const std::string&, const std::string&, std::optional<std::string>&,
-                   std::string& error) {
-  error = "this build reads no PNG files";
-  return false;
-}
-
 bool read_png(const std::string&, Picture&, std::string& error) {
   error = "this build reads no PNG files";
   return false;
@@ -140,22 +134,6 @@ struct PngReader {
 };
 
 }  // namespace
-
-bool read_png_text(const std::string& path, const std::string& keyword,
-                   std::optional<std::string>& text, std::string& error) {
-  PngReader r;
-  if (!r.open(path, error)) return false;
-  if (setjmp(png_jmpbuf(r.png))) return error = "not a readable PNG", false;
-  // A damaged text chunk is an error, not a chunk left out.
-  png_set_crc_action(r.png, PNG_CRC_ERROR_QUIT, PNG_CRC_ERROR_QUIT);
-  png_read_info(r.png, r.info);
-  png_textp chunks = nullptr;
-  const int count = png_get_text(r.png, r.info, &chunks, nullptr);
-  text.reset();
-  for (int i = 0; i < count && !text; ++i)
-    if (chunks[i].key == keyword) text = std::string(chunks[i].text, chunks[i].text_length);
-  return true;
-}
 
 bool read_png(const std::string& path, Picture& picture, std::string& error) {
   PngReader r;

@@ -4,7 +4,6 @@
 
 #include <array>
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,7 +30,7 @@ Picture capture_picture();
 // false with a reason in `error`.
 bool write_png(const std::string& path, const Picture& picture, std::string& error);
 
-// A text chunk (tEXt): a Latin-1 keyword of 1 to 79 characters and its text.
+// A text chunk (tEXt; png_texts.h reads them back): a Latin-1 keyword of 1 to 79 characters and its text.
 struct PngText {
   std::string keyword, text;
 };
@@ -39,11 +38,6 @@ struct PngText {
 // The same, with `texts` as text chunks before the image data.
 bool write_png(const std::string& path, const Picture& picture, const std::vector<PngText>& texts,
                std::string& error);
-
-// The text of the first text chunk named `keyword` before the image data, into `text`
-// (nullopt when there is none). False with a reason when the file is not a readable PNG.
-bool read_png_text(const std::string& path, const std::string& keyword,
-                   std::optional<std::string>& text, std::string& error);
 
 // Reads a palette PNG written by write_png (tests compare pictures with it).
 bool read_png(const std::string& path, Picture& picture, std::string& error);
