@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,11 @@ struct PngText {
 
 // The same, with `texts` as text chunks before the image data.
 bool write_png(const std::string& path, const Picture& picture, const std::vector<PngText>& texts,
+               std::string& error);
+
+// The PNG written to the open `file` at its position (the file stays the caller's, unflushed);
+// for a file put in place otherwise, as Replacement::open_new does.
+bool write_png(std::FILE* file, const Picture& picture, const std::vector<PngText>& texts,
                std::string& error);
 
 // Reads a palette PNG written by write_png (tests compare pictures with it).
