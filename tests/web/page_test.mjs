@@ -302,7 +302,7 @@ const cases = {
            `in ${c.count} pixels, first at (${c.first % c.width}, ${Math.floor(c.first / c.width)})`);
     }
     // From Enter to the last frame of the run (the exit loop draws nothing).
-    figure("speed_max_run_ms", Math.round(await page.evaluate(() => run.presentedAt - window.enteredAt)));
+    figure("speed_max_run_ms", Math.round(await page.evaluate(async () => (await import("/page.js")).currentRun().presentedAt - window.enteredAt)));
     // The picture stays until q.
     await new Promise((r) => setTimeout(r, 300));
     if ((await state(page)).state !== "running") fail("the program ended before q");

@@ -1,0 +1,356 @@
+// The page's start-up and the life of its runs: the program's files, the canvas and its
+// layout, the toolbar, the run's start and end. The page names its program on <body>:
+// data-program (the files PROGRAM.js and PROGRAM.wasm, the program's argv[0]) and data-name
+// (how the page calls it; the program's name in capitals unless given).
+import { createConsoleMirror } from "./console_text.js";
+import { saveRecording, saveScreenshot } from "./captures.js";
+import { installKeys } from "./keys.js";
+import { showRecipe } from "./recipe_link.js";
+import { createSpeaker } from "./speaker.js";
+
+const program = document.body.dataset.program || "land1";
+const programName = document.body.dataset.name || program.toUpperCase();
+const files = { js: program + ".js", wasm: program + ".wasm" };
+
+const stage = document.getElementById("stage");
+const canvas = document.getElementById("screen");
+const context = canvas.getContext("2d");
+const message = document.getElementById("message");
+const about = document.getElementById("about");
+const aboutButton = document.getElementById("about-button");
+const keypad = document.getElementById("keypad");
+const buttons = {
+  fullscreen: document.getElementById("fullscreen"),
+  screenshot: document.getElementById("screenshot"),
+  record: document.getElementById("record"),
+  link: document.getElementById("link"),
+  keys: document.getElementById("keys"),
+  again: document.getElementById("again"),
+  reload: document.getElementById("reload"),
+};
+const query = new URLSearchParams(location.search);
+const touch = matchMedia("(pointer: coarse)").matches;
+// In another page's frame the page never takes the focus itself: keys come once a click gave it.
+const framed = window.parent !== window;
+if (query.get("embed") === "1") document.body.classList.add("embed");
+function showAbout(on) {
+  about.hidden = !on;
+  aboutButton.setAttribute("aria-expanded", String(on));
+}
+// A short screen (a phone held wide) starts with the introduction folded.
+showAbout(innerHeight >= 500 && !document.body.classList.contains("embed"));
+aboutButton.addEventListener("click", () => showAbout(about.hidden));
+let run = null;    // the program running now (its Module.page)
+let mode = null;   // the screen's size in pixels
+
+// The run the page shows now, or null.
+export function currentRun() {
+  return run;
+}
+
+function focusScreen() {
+  if (!framed || document.hasFocus()) canvas.focus({ preventScroll: true });
+}
+
+// The picture: 4:3 (as wide as the mode), the largest whole zoom in device pixels that fits,
+// scaled down pixelated when not even zoom 1 fits. A touch screen's picture fills the room.
+export function pictureSize(box, mode, ratio, touch) {
+  const width = mode.width, height = mode.width * 3 / 4;
+  const ring = touch ? 0 : 4;  // room for the focus ring
+  const fit = Math.min((box.width - ring) / width, (box.height - ring) / height);
+  const zoom = Math.floor(fit * ratio);
+  const scale = zoom >= 1 && !touch ? zoom / ratio : fit;
+  return { width: width * scale, height: height * scale };
+}
+function layout() {
+  if (!mode) return;
+  const size = pictureSize(stage.getBoundingClientRect(), mode, window.devicePixelRatio || 1, touch);
+  canvas.style.width = size.width + "px";
+  canvas.style.height = size.height + "px";
+}
+new ResizeObserver(layout).observe(stage);
+
+function showKeypad(on) {
+  keypad.hidden = !on;
+  buttons.keys.setAttribute("aria-pressed", String(on));
+}
+showKeypad(touch);
+
+const speaker = createSpeaker();
+
+// Handing the thread back for no time at all: a message, which timers' clamping does not slow.
+const channel = new MessageChannel();
+const resumes = [];
+channel.port1.onmessage = () => { const resume = resumes.shift(); if (resume) resume(); };
+function yieldNow(resume) { resumes.push(resume); channel.port2.postMessage(0); }
+
+function deliver(event) {
+  if (!run || run.ended) return;
+  run.events.push(event);
+  if (run.wake) run.wake();
+}
+
+const mirror = createConsoleMirror(document.getElementById("console"), () => describeScreen());
+
+// The canvas's name says what the program is doing.
+function describeScreen() {
+  const line = mirror.lastLine();
+  let what = "";
+  if (!run || !mode) what = "";
+  else if (run.ended) what = `: the last picture; ${programName} has ended`;
+  else if (run.paused) what = ": paused";
+  else if (run.editing) what = ", asking: " + line.trim();
+  else if (!run.asked) what = "";
+  else if (run.waiting) what = `: the finished landscape; Esc or q ends ${programName}`;
+  else what = `: the magnets deform the landscape; any key ends ${programName}`;
+  const label = `${programName}'s screen` + what;
+  if (canvas.getAttribute("aria-label") !== label) canvas.setAttribute("aria-label", label);
+}
+
+installKeys({
+  canvas, keypad, deliver,
+  takesKeys: () => Boolean(run && !run.ended),
+  mode: () => mode,
+  allowSound: speaker.allow,
+  claim: () => false,
+});
+
+function toggleFullscreen() {
+  if (document.fullscreenElement) document.exitFullscreen();
+  else document.getElementById("main").requestFullscreen().catch(() => {});
+  focusScreen();
+}
+// The run's recipe as the program tells it now (while it runs), or as it told it at its end.
+function currentRecipe() {
+  if (run && run.module && !run.ended) run.module._land1_recipe_now();
+  return run && run.recipeLine ? { line: run.recipeLine, query: run.recipeQuery } : null;
+}
+function copyLink() {
+  const recipe = currentRecipe();
+  if (!recipe) return;
+  showRecipe(recipe);
+  focusScreen();
+}
+function screenshot() {
+  saveScreenshot(canvas, currentRecipe(), program + ".png");
+  focusScreen();
+}
+// The runtime's recorder, as natively: Ctrl+Shift+F5 starts and stops it; the GIF it wrote
+// comes back through page.download.
+buttons.record.addEventListener("click", () => {
+  deliver({ kind: 1, a: 1 | 4, text: "F5" });
+  focusScreen();
+});
+buttons.fullscreen.addEventListener("click", () => {
+  speaker.allow();
+  toggleFullscreen();
+});
+buttons.screenshot.addEventListener("click", screenshot);
+buttons.link.addEventListener("click", copyLink);
+buttons.keys.addEventListener("click", () => showKeypad(keypad.hidden));
+buttons.again.addEventListener("click", () => start());
+buttons.reload.addEventListener("click", () => location.reload());
+
+// Settings errors name the page's query parameters, not the environment's variables.
+export const queryNames = (line) => line.replace(/LAND1_([A-Z_]+)/g, (_, name) => name.toLowerCase());
+// The program's title (its state) while it runs; the page's own otherwise.
+const pageTitle = document.title;
+
+function ended(page, status, reason) {
+  if (page.ended) return;
+  page.ended = true;
+  speaker.tone(0);
+  document.title = pageTitle;
+  buttons.record.disabled = true;
+  buttons.record.setAttribute("aria-pressed", "false");
+  canvas.style.cursor = "default";
+  const lines = page.errors.map(queryNames);
+  if (!page.opened && (status !== 0 || reason)) {
+    // Refused before the graphics started: only the line saying why.
+    canvas.style.display = "none";
+    message.textContent = lines.join("\n") || reason || `${programName} ended with status ${status}.`;
+    document.body.dataset.state = "refused";
+  } else {
+    const end = reason ? `${programName} stopped: ${reason}`
+                       : status === 0 ? `${programName} ended.` : `${programName} ended with status ${status}.`;
+    message.textContent = lines.concat([end]).join("\n");
+    buttons.again.hidden = false;
+    if (!framed || document.hasFocus()) buttons.again.focus();
+    document.body.dataset.state = "ended";
+  }
+  document.body.dataset.status = String(status);
+  describeScreen();
+}
+
+// The program could not be loaded: one line saying why, and a reload.
+function failed(page, why) {
+  if (page) page.ended = true;
+  canvas.style.display = "none";
+  message.textContent = `${programName} could not be loaded: ${why}.`;
+  buttons.again.hidden = true;
+  buttons.reload.hidden = false;
+  document.body.dataset.state = "failed";
+}
+
+// Once it has been here the page works without the network too (service_worker.js). The
+// worker's first fetches wait until a second after the program's first question, or 3 s at
+// most.
+let workerAsked = false;
+function registerWorker() {
+  if (workerAsked || !("serviceWorker" in navigator) || !window.isSecureContext) return;
+  workerAsked = true;
+  navigator.serviceWorker.register("service_worker.js").catch(() => {});
+}
+setTimeout(registerWorker, 3000);
+
+// The server's answer to a failed fetch of `name`, as the page says it.
+const notArrived = (name, r) => `${name} did not arrive (the server answered ${r.status} ${r.statusText})`.replace(" )", ")");
+
+// The program's code, fetched and compiled once for every run of the page.
+let compiled = null;
+async function compileProgram() {
+  let response;
+  try {
+    response = await fetch(files.wasm, { credentials: "same-origin" });
+  } catch {
+    throw `${files.wasm} did not arrive (the network is off or the server is gone)`;
+  }
+  if (!response.ok) throw notArrived(files.wasm, response);
+  try {
+    if ((response.headers.get("Content-Type") || "").startsWith("application/wasm"))
+      return await WebAssembly.compileStreaming(response);
+    return await WebAssembly.compile(await response.arrayBuffer());
+  } catch (error) {
+    throw error instanceof WebAssembly.CompileError ? `${files.wasm} is damaged (it is not a complete WebAssembly program)`
+                                                    : `${files.wasm} could not be read (${error.message})`;
+  }
+}
+function instantiate(page, imports, receive) {
+  compiled = compiled || compileProgram();
+  compiled.then((module) => WebAssembly.instantiate(module, imports)
+                 .catch(() => { throw `${files.wasm} does not belong to this ${files.js} (files of two builds)`; })
+                 .then((instance) => receive(instance, module)))
+    .catch((why) => { compiled = null; failed(page, String(why)); });
+  return {};
+}
+
+function start() {
+  buttons.again.hidden = true;
+  message.textContent = "";
+  document.body.dataset.state = "running";
+  mirror.clear();
+  const page = {
+    query: location.search, events: [], wake: null, ended: false, opened: false, errors: [],
+    editing: false, asked: false, waiting: false, paused: false,
+    open(width, height) {
+      page.opened = true;
+      mode = { width, height };
+      canvas.width = width;
+      canvas.height = height;
+      canvas.style.display = "block";
+      buttons.fullscreen.disabled = buttons.screenshot.disabled = buttons.link.disabled = false;
+      buttons.record.disabled = false;
+      layout();
+      focusScreen();
+    },
+    close() {},
+    present(bytes, width, height, cursor, editing) {
+      if (canvas.width !== width || canvas.height !== height) page.open(width, height);
+      const pixels = new Uint8ClampedArray(bytes.buffer, bytes.byteOffset, bytes.length);
+      context.putImageData(new ImageData(pixels, width, height), 0, 0);
+      page.presentedAt = performance.now();
+      // The driver's arrow is the browser's own pointer, which it follows.
+      canvas.style.cursor = cursor ? "default" : "none";
+      if (page.editing !== editing) {
+        page.editing = editing;
+        if (editing && !page.asked) {
+          page.asked = true;
+          setTimeout(registerWorker, 1000);
+        }
+        // The answers are in: the introduction makes room for the picture.
+        if (!editing) showAbout(false);
+        describeScreen();
+      }
+    },
+    wait(ms) {
+      return new Promise((resolve) => {
+        let done = false, timer = 0;
+        const finish = () => {
+          if (done) return;
+          done = true;
+          page.wake = null;
+          clearTimeout(timer);
+          resolve();
+        };
+        if (page.events.length > 0 || ms <= 0) return yieldNow(finish);
+        page.wake = finish;
+        timer = setTimeout(finish, ms);
+      });
+    },
+    text: mirror.text,
+    tone: speaker.tone,
+    screenshot,
+    download: saveRecording,
+    toggleFullscreen,
+    recipe(line, query) {
+      page.recipeLine = line;
+      page.recipeQuery = query;
+    },
+    setTitle(title) {
+      if (page.ended) return;
+      document.title = title;
+      buttons.record.setAttribute("aria-pressed", String(title.includes("\u2014 recording")));
+      page.paused = title.includes("\u2014 paused");
+      page.waiting = title.includes("\u2014 waiting for a key");
+      describeScreen();
+    },
+  };
+  run = page;
+  window.createLand1({
+    page,
+    thisProgram: program,  // the program's own name, in its title
+    instantiateWasm: (imports, receive) => instantiate(page, imports, receive),
+    print: (text) => console.log(text),
+    // A line while the program runs (a recording that cannot start) shows at once.
+    printErr: (text) => {
+      page.errors.push(text);
+      console.error(text);
+      if (page.opened && !page.ended) message.textContent = queryNames(text);
+    },
+    // Every way out of the program ends here, with its status.
+    onExit: (status) => ended(page, status, ""),
+    quit: (status, thrown) => {
+      ended(page, status, "");
+      throw thrown;
+    },
+    onAbort: (what) => ended(page, -1, String(what)),
+  }).then((land1) => {
+    page.module = land1;
+    // argv is { program, NULL }, as a shell would start it.
+    const argv = land1._malloc(8);
+    land1.HEAPU32[argv >> 2] = land1.allocateUTF8(program);
+    land1.HEAPU32[(argv >> 2) + 1] = 0;
+    return land1.ccall("main", "number", ["number", "number"], [1, argv], { async: true })
+                .then((status) => land1._exit(status));
+  })
+    .catch((error) => { if (!(error && error.name === "ExitStatus")) ended(page, -1, String(error)); });
+}
+
+// The program's script, after this one (and the page's first picture).
+function programArrived() {
+  if (typeof window.createLand1 === "function") start();
+  else failed(null, `${files.js} is damaged (it does not define the program)`);
+}
+function programMissing() {
+  fetch(files.js, { method: "HEAD" }).then(
+    (r) => failed(null, notArrived(files.js, r)),
+    () => failed(null, `${files.js} did not arrive (the network is off or the server is gone)`));
+}
+// Fetched and compiled while the program's script arrives.
+compiled = compileProgram();
+compiled.catch(() => {});  // a failure is told when a run asks for the program
+const script = document.createElement("script");
+script.src = files.js;
+script.onload = programArrived;
+script.onerror = programMissing;
+document.body.appendChild(script);
