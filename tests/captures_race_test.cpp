@@ -1,9 +1,8 @@
 // Pictures taken with the hot keys by many processes in one folder at the same moment: each
 // keeps its own file under its own name, and says which.
 
-#include <unistd.h>
-
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <set>
@@ -41,7 +40,8 @@ int take(int n, bool recording, int start) {
     captures.screenshot(frame, recipe);
   }
   // The name the title shows.
-  std::ofstream("said-" + std::to_string(n)) << captures.just_written(platform::Captures::Clock::now());
+  std::ofstream("said-" + std::to_string(n))
+      << captures.just_written(platform::Captures::Clock::now());
   return captures.failed() ? 1 : 0;
 }
 

@@ -1,13 +1,13 @@
 // Recipes read back from the files that keep them: one rule for a text file, a PNG's text
 // chunks and a GIF's comments, and reading that costs little whatever a file claims.
 
-#include <sys/stat.h>
-#include <zlib.h>
-
-#include <gtest/gtest.h>
+#include "platform/runtime/recipe_file.h"
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
+#include <zlib.h>
 
 #include <cstdint>
 #include <fstream>
@@ -15,7 +15,6 @@
 #include <string_view>
 
 #include "platform/recorder/gif_encoder.h"
-#include "platform/runtime/recipe_file.h"
 #include "platform/screenshot/screenshot.h"
 #include "tests/support/forked.h"
 #include "tests/support/temp_dir.h"
@@ -46,8 +45,8 @@ std::string chunk(std::string_view type, std::string_view data, int64_t length =
 std::string compressed(std::string_view text) {
   uLongf size = compressBound(uLong(text.size()));
   std::string out(size, '\0');
-  compress(reinterpret_cast<Bytef*>(out.data()), &size,
-           reinterpret_cast<const Bytef*>(text.data()), uLong(text.size()));
+  compress(reinterpret_cast<Bytef*>(out.data()), &size, reinterpret_cast<const Bytef*>(text.data()),
+           uLong(text.size()));
   out.resize(size);
   return out;
 }
@@ -163,8 +162,10 @@ TEST_F(RecipeReader, MoreThanOneRecipeIsRefusedWhereverTheyStand) {
   const std::string a = "LAND1 1.0.0 clock=1", b = "LAND1 1.0.0 clock=2";
   const std::pair<std::string, std::string> cases[] = {
       {file("two.png", png_with(text_chunk(a) + text_chunk(b))), "a PNG with more than one recipe"},
-      {file("same.png", png_with(text_chunk(a) + text_chunk(a))), "a PNG with more than one recipe"},
-      {file("split.png", png_with(text_chunk(a), text_chunk(b))), "a PNG with more than one recipe"},
+      {file("same.png", png_with(text_chunk(a) + text_chunk(a))),
+       "a PNG with more than one recipe"},
+      {file("split.png", png_with(text_chunk(a), text_chunk(b))),
+       "a PNG with more than one recipe"},
       {file("kinds.png", png_with(itxt_chunk(a) + ztxt_chunk(b))),
        "a PNG with more than one recipe"},
       {file("two.gif", gif_with(comment(a) + kLoop + kFrame + comment(b))),
@@ -175,9 +176,9 @@ TEST_F(RecipeReader, MoreThanOneRecipeIsRefusedWhereverTheyStand) {
   for (const auto& [path, why] : cases) EXPECT_EQ(refusal(path), why) << path;
   // Text chunks of other names are no recipes.
   std::string line;
-  EXPECT_EQ(refusal(file("other.png", png_with(chunk("tEXt", "Comment\0"s + b) + text_chunk(a))),
-                    &line),
-            "");
+  EXPECT_EQ(
+      refusal(file("other.png", png_with(chunk("tEXt", "Comment\0"s + b) + text_chunk(a))), &line),
+      "");
   EXPECT_EQ(line, a);
 }
 
@@ -188,7 +189,9 @@ TEST_F(RecipeReader, EachGifExtensionKeepsItsOwnBlocks) {
       file("first.gif", gif_with(comment(recipe) + kLoop + "\x21\xf9\x04\0\x05\0\0\0"s + kFrame)),
       // A comment of many blocks, then an application extension of many blocks.
       file("long.gif", gif_with(comment(recipe + std::string(600, ' ')) +
-                                "\x21\xff\x0bXMP DataXMP\x03" "abc\x02xy\0"s + kFrame)),
+                                "\x21\xff\x0bXMP DataXMP\x03"
+                                "abc\x02xy\0"s +
+                                kFrame)),
       // A frame's data of several blocks between the loop and the comment.
       file("blocks.gif",
            gif_with(kLoop + "\x2c\0\0\0\0\1\0\1\0\0\x02\x01\x44\x01\x01\0"s + comment(recipe))),
@@ -226,8 +229,8 @@ TEST_F(RecipeReader, LengthsThatLieCostNoMemory) {
   const std::string recipe = "LAND1 1.0.0 clock=1";
   const std::pair<std::string, std::string> cases[] = {
       // A chunk that says it holds 2 GiB, in a file of 10 KB.
-      {file("huge.png", png_with(chunk("tEXt", "Recipe\0"s + recipe + std::string(10000, ' '),
-                                       0x7ffffff0))),
+      {file("huge.png",
+            png_with(chunk("tEXt", "Recipe\0"s + recipe + std::string(10000, ' '), 0x7ffffff0))),
        "not a readable PNG"},
       {file("long.png", png_with(chunk("tEXt", "Recipe\0"s + recipe + std::string(3 * kMiB, ' ')))),
        "not a readable PNG"},

@@ -145,7 +145,8 @@ bool parse_recipe(std::string_view text, Recipe& recipe, std::string& error) {
   }
   if (words.size() < 2 || !is_name(words[0]) || !is_name(words[1]))
     return error = "no program name and version", false;
-  if (!is_version(words[1])) return error = "its version is not whole numbers joined by dots", false;
+  if (!is_version(words[1]))
+    return error = "its version is not whole numbers joined by dots", false;
   r.program = words[0];
   r.version = words[1];
   std::vector<std::string_view> seen;

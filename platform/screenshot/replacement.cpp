@@ -191,8 +191,21 @@ bool Replacement::claim(const std::string& name) {
   if (errno != EINVAL && errno != ENOSYS) return false;
 #endif
   // A file system that cannot rename without replacing still links without replacing.
-  if (::linkat(folder, temporary_.c_str(), folder, name.c_str(), 0) != 0) return false;
-  ::unlinkat(folder, temporary_.c_str(), 0);
+  if (::linkat(folder, temporary_.c_str(), folder, name.c_str(), 0) == 0) {
+    ::unlinkat(folder, temporary_.c_str(), 0);
+    temporary_.clear();
+    return true;
+  }
+  if (errno == EEXIST) return false;
+  // One without links either (the page's memory, which one process owns): the name looked
+  // at, then taken.
+  struct stat status {};
+  if (::fstatat(folder, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0) {
+    errno = EEXIST;
+    return false;
+  }
+  if (errno != ENOENT) return false;
+  if (::renameat(folder, temporary_.c_str(), folder, name.c_str()) != 0) return false;
   temporary_.clear();
   return true;
 }

@@ -31,7 +31,8 @@ Picture capture_picture();
 // false with a reason in `error`.
 bool write_png(const std::string& path, const Picture& picture, std::string& error);
 
-// A text chunk (tEXt; png_texts.h reads them back): a Latin-1 keyword of 1 to 79 characters and its text.
+// A text chunk (tEXt): a Latin-1 keyword of 1 to 79 characters and its text. png_texts.h
+// reads them back.
 struct PngText {
   std::string keyword, text;
 };
