@@ -144,4 +144,6 @@ SpeakerOutput* speaker_output() { return runtime().speaker_output(); }
 
 Recipe current_recipe() { return runtime().current_recipe(); }
 
+void describe_waits(ProgramWaits waits) { runtime().describe_waits(std::move(waits)); }
+
 }  // namespace platform

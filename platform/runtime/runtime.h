@@ -10,6 +10,7 @@
 #include "platform/runtime/recipe.h"
 #include "platform/runtime/settings.h"
 #include "platform/runtime/speaker_output.h"
+#include "platform/runtime/title.h"
 
 namespace platform {
 
@@ -53,5 +54,9 @@ Recipe current_recipe();
 
 /// The speaker output in use (null before start).
 SpeakerOutput* speaker_output();
+
+/// From now on the title says "asking answer 2 of 4" while the dialogue waits and "finished:
+/// Esc or q ends it" at the end's wait, instead of "waiting for a key". Reads no settings.
+void describe_waits(ProgramWaits waits);
 
 }  // namespace platform

@@ -415,8 +415,8 @@ cases.recipes = async (browser, base) => {
 cases.hot_keys = async (browser, base) => {
   const { page, errors } = await openPage(browser, base, "?clock=1000");
   await page.waitForFunction(() => window.textShown(), { timeout: 10000, polling: "raf" });
-  await waitForTitle(page, "waiting for a key", "at the prompt");
-  if ((await page.title()) !== "LAND1 \u2014 waiting for a key") fail("at the prompt the title is " + JSON.stringify(await page.title()));
+  await waitForTitle(page, "asking answer 1 of 4", "at the prompt");
+  if ((await page.title()) !== "LAND1 \u2014 asking answer 1 of 4") fail("at the prompt the title is " + JSON.stringify(await page.title()));
   // Downloads are caught, not saved; a reload would lose the marker. The browser must not act
   // on any of the keys (reload, full screen, its tools): the page's listener prevents that.
   await page.evaluate(() => {
@@ -509,7 +509,7 @@ cases.record = async (browser, base) => {
     window.downloads = [];
     HTMLAnchorElement.prototype.click = function () { window.downloads.push({ name: this.download, href: this.href }); };
   });
-  await waitForTitle(page, "waiting for a key", "at the end of the run");
+  await waitForTitle(page, "finished: Esc or q ends it", "at the end of the run");
   await page.focus("#screen");
   await page.keyboard.press("Escape");
   await waitForState(page, "ended");

@@ -301,7 +301,7 @@ function start() {
       document.title = title;
       buttons.record.setAttribute("aria-pressed", String(title.includes("\u2014 recording")));
       page.paused = title.includes("\u2014 paused");
-      page.waiting = title.includes("\u2014 waiting for a key");
+      page.waiting = /\u2014 (waiting for a key|finished)/.test(title);
       describeScreen();
     },
   };
