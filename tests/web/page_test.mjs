@@ -356,6 +356,22 @@ const cases = {
       if (!(await page.evaluate(() => document.getElementById("again").hidden))) fail(`${query}: offers to run again`);
       await page.close();
     }
+    // A name that is no setting is a note on the page, and the program runs all the same.
+    const notes = [
+      ["?sped=max&clock=1000", "land1: sped is not one of the page's settings; did you mean speed?"],
+      ["?Speed=max&anwsers=5,10,5,5", "land1: Speed is not one of the page's settings; did you mean speed?\n" +
+                                      "land1: anwsers is not one of the page's settings; did you mean answers?"],
+      ["?embed=1&speed=max&clock=1000", ""],
+    ];
+    for (const [query, lines] of notes) {
+      const { page } = await openPage(browser, base, query);
+      await page.waitForFunction(() => window.textShown(), { timeout: 10000, polling: "raf" });
+      await waitForTitle(page, "asking answer 1 of 4", `${query}: the program asks`);
+      const now = await state(page);
+      if (now.state !== "running") fail(`${query}: the page is ${now.state}`);
+      if (now.message !== lines) fail(`${query}: the page says ${JSON.stringify(now.message)}, wanted ${JSON.stringify(lines)}`);
+      await page.close();
+    }
   },
 };
 

@@ -311,11 +311,12 @@ function start() {
     thisProgram: program,  // the program's own name, in its title
     instantiateWasm: (imports, receive) => instantiate(page, imports, receive),
     print: (text) => console.log(text),
-    // A line while the program runs (a recording that cannot start) shows at once.
+    // A line while the program runs (a recording that cannot start, a query name that is no
+    // setting) shows at once.
     printErr: (text) => {
       page.errors.push(text);
       console.error(text);
-      if (page.opened && !page.ended) message.textContent = queryNames(text);
+      if (!page.ended) message.textContent = page.errors.map(queryNames).join("\n");
     },
     // Every way out of the program ends here, with its status.
     onExit: (status) => ended(page, status, ""),
