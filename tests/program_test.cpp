@@ -156,7 +156,7 @@ TEST_F(Program, UnwritableCaptureIsOneEscapedLineAndStatus1) {
   struct Case {
     std::string screenshot, record, line;
   } cases[] = {
-      {hostile + ".png", "", "LAND1_SCREENSHOT: cannot write " + shown + ".png: "},
+      {hostile + ".png", "", "land1: LAND1_SCREENSHOT: cannot write " + shown + ".png: "},
       // A recording's file is begun when the recording starts: refused there.
       {shot, hostile + ".gif", "land1: cannot record " + shown + ".gif: "},
   };
@@ -179,6 +179,10 @@ TEST_F(Program, HelpAndVersionPrintAndEndWithStatus0WithoutStarting) {
   for (const char* part : {"Usage: land1", "LAND1_VIDEO", "LAND1_SPEED", "LAND1_CLOCK",
                            "LAND1_KEYS", "LAND1_SCREENSHOT", "LAND1_SCALE", "man 6 land1"})
     EXPECT_NE(help.out.find(part), std::string::npos) << part;
+  const auto short_help = land1_test::run_command({program, "-h"}, dir.string(), "", {});
+  EXPECT_EQ(short_help.status, 0) << short_help.err;
+  EXPECT_EQ(short_help.out, help.out) << "-h is --help";
+  EXPECT_EQ(short_help.err, "");
   const auto version = land1_test::run_command({program, "--version"}, dir.string(), "", {});
   EXPECT_EQ(version.status, 0);
   EXPECT_EQ(version.out, "land1 " LAND1_VERSION "\n");
@@ -187,7 +191,8 @@ TEST_F(Program, HelpAndVersionPrintAndEndWithStatus0WithoutStarting) {
 
 TEST_F(Program, AnyOtherArgumentIsAOneLineErrorWithStatus2) {
   const std::vector<std::vector<std::string>> cases = {
-      {"-h"}, {"5"}, {""}, {"--"}, {"--help", "x"}, {"--version", "--help"}, {"bad\nline"}};
+      {"-x"},       {"5"}, {""}, {"--"}, {"--help", "x"}, {"-h", "-h"}, {"--version", "--help"},
+      {"bad\nline"}};
   for (auto args : cases) {
     args.insert(args.begin(), program);
     const auto r = land1_test::run_command(args, dir.string(), "5 10 5 5\n",
@@ -287,7 +292,7 @@ TEST_F(Program, ScreenshotPastTheFileSizeLimitKeepsTheOldOne) {
   ASSERT_TRUE(p.communicate("5 10 5 5\n", std::chrono::seconds(60), out, ignored));
   EXPECT_EQ(p.wait(), 1);
   EXPECT_EQ(file_text(shot), "the previous picture");
-  EXPECT_EQ(file_text(err), "LAND1_SCREENSHOT: cannot write " + shot + ": File too large\n");
+  EXPECT_EQ(file_text(err), "land1: LAND1_SCREENSHOT: cannot write " + shot + ": File too large\n");
   for (const auto& e : fs::directory_iterator(dir))
     EXPECT_TRUE(e.path() == shot || e.path() == err) << "left behind: " << e.path();
 }
@@ -347,7 +352,7 @@ TEST_F(Program, CapturesRefuseAPlantedLinkAndABlockDeviceLeavingBothAlone) {
   EXPECT_NE(r.err.find("cannot record " + disk + ": a block device is not written to"),
             std::string::npos)
       << r.err;
-  EXPECT_NE(r.err.find("LAND1_SCREENSHOT: cannot write " + planted +
+  EXPECT_NE(r.err.find("land1: LAND1_SCREENSHOT: cannot write " + planted +
                        ": not following a link that another user made in a shared folder"),
             std::string::npos)
       << r.err;

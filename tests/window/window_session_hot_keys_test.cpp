@@ -94,5 +94,18 @@ TEST_F(WindowSession, TitleReadsAsWrittenUnderAWindowManagerInAnyLocale) {
   }
 }
 
+// The first title too, before anything changes it (the answers typed for the run, so that
+// the title stays the speed for a while): SDL makes the window anew for its renderer, and the
+// name it gives that one is the bytes of the title read as Latin-1.
+TEST_F(WindowSession, FirstTitleIsUtf8FromTheWindowsCreation) {
+  if (land1_test::shell_output("command -v xprop").empty()) GTEST_SKIP() << "no xprop";
+  start({"LAND1_ANSWERS=5 10 5 5", "LAND1_SPEED=2000"});
+  const std::string xprop = "LC_ALL=C.UTF-8 xprop -id " + window + " ";
+  const std::string written = "\"LAND1 \u2014 2000 px/s\"";
+  EXPECT_EQ(land1_test::shell_output(xprop + "_NET_WM_NAME"),
+            "_NET_WM_NAME(UTF8_STRING) = " + written);
+  EXPECT_EQ(land1_test::shell_output(xprop + "WM_NAME"), "WM_NAME(UTF8_STRING) = " + written);
+}
+
 }  // namespace
 }  // namespace land1_test
