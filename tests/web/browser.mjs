@@ -210,3 +210,27 @@ export const box = (page, selector) => page.$eval(selector, (e) => {
 });
 export const overlap = (a, b) => a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
 
+// Runs the case `name` of `cases` on a server of the folder `dir`, in a fresh Chromium: each
+// case is (browser, base address, dir, server). Ends the process: 0 passed, 1 failed, 2 no
+// such case (77, skipped, comes from launch()).
+export async function runCase(cases, name, dir) {
+  if (!cases[name]) {
+    console.error("unknown case " + name + "; cases: " + Object.keys(cases).join(", "));
+    process.exit(2);
+  }
+  const server = await serve(dir);
+  const base = "http://127.0.0.1:" + server.address().port;
+  const { browser, cleanup } = await launch();
+  let status = 0;
+  try {
+    await cases[name](browser, base, dir, server);
+    console.log("ok: " + name);
+  } catch (error) {
+    console.error("FAIL: " + (error instanceof Failure ? error.message : error.stack));
+    status = 1;
+  } finally {
+    await cleanup();
+    server.close();
+  }
+  process.exit(status);
+}

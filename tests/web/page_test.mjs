@@ -12,8 +12,8 @@ import http from "node:http";
 import os from "node:os";
 import path from "node:path";
 import {
-  Failure, box, chord, fail, installCanvasReader, launch, openPage, overlap, overrides, readPalettePng,
-  serve, setGolden, source, state, switchOff, waitForGolden, waitForState, waitForTitle,
+  box, chord, fail, installCanvasReader, openPage, overlap, overrides, readPalettePng, runCase,
+  setGolden, source, state, switchOff, waitForGolden, waitForState, waitForTitle,
 } from "./browser.mjs";
 
 const [pageDir, testCase] = process.argv.slice(2);
@@ -549,22 +549,4 @@ cases.embedded = async (browser, base) => {
   }
 };
 
-if (!cases[testCase]) {
-  console.error("unknown case " + testCase + "; cases: " + Object.keys(cases).join(", "));
-  process.exit(2);
-}
-const server = await serve(pageDir);
-const base = "http://127.0.0.1:" + server.address().port;
-const { browser, cleanup } = await launch();
-let status = 0;
-try {
-  await cases[testCase](browser, base, pageDir, server);
-  console.log("ok: " + testCase);
-} catch (error) {
-  console.error("FAIL: " + (error instanceof Failure ? error.message : error.stack));
-  status = 1;
-} finally {
-  await cleanup();
-  server.close();
-}
-process.exit(status);
+await runCase(cases, testCase, pageDir);

@@ -13,8 +13,7 @@ import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
 import {
-  Failure, fail, launch, openPage, readPalettePng, serve, setGolden, source, state, waitForGolden,
-  waitForState, waitForTitle,
+  fail, openPage, runCase, setGolden, source, state, waitForGolden, waitForState, waitForTitle,
 } from "./browser.mjs";
 
 const [dir, testCase] = process.argv.slice(2);
@@ -158,22 +157,4 @@ const cases = {
   },
 };
 
-if (!cases[testCase]) {
-  console.error("unknown case " + testCase + "; cases: " + Object.keys(cases).join(", "));
-  process.exit(2);
-}
-const server = await serve(dir);
-const base = "http://127.0.0.1:" + server.address().port;
-const { browser, cleanup } = await launch();
-let status = 0;
-try {
-  await cases[testCase](browser, base);
-  console.log("ok: " + testCase);
-} catch (error) {
-  console.error("FAIL: " + (error instanceof Failure ? error.message : error.stack));
-  status = 1;
-} finally {
-  await cleanup();
-  server.close();
-}
-process.exit(status);
+await runCase(cases, testCase, dir);
