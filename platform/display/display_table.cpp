@@ -54,7 +54,7 @@ const DisplayRow kDisplays[] = {
 bool install() {
   use_display_table(kDisplays);
 #ifdef LAND1_HAVE_WEB
-  use_settings_source(web::page_environment(), web::page_settings_refusal);
+  use_settings_source(web::page_environment(), web::page_notes, web::page_settings_refusal);
 #endif
   return true;
 }
