@@ -1,5 +1,7 @@
 #include "platform/machine/machine.h"
 
+#include <algorithm>
+#include <iterator>
 #include <memory>
 
 #include "platform/machine/host.h"
@@ -11,6 +13,7 @@ Machine machine;
 void reboot_machine() {
   std::destroy_at(&machine);
   std::construct_at(&machine);
+  std::fill(std::begin(machine.video_memory), std::end(machine.video_memory), Pixel{});
 }
 
 void service() { host().service(); }
