@@ -54,6 +54,8 @@ TEST(Settings, ReadsEveryVariable) {
   EXPECT_FALSE(s.square_pixels);
   EXPECT_TRUE(parse({{"LAND1_ASPECT", "square"}}).settings.square_pixels);
   EXPECT_FALSE(parse({{"LAND1_ASPECT", "4:3"}}).settings.square_pixels);
+  EXPECT_EQ(parse({{"LAND1_TERMINAL", "sixel"}}).settings.terminal_pictures, "sixel");
+  EXPECT_EQ(parse({{"LAND1_TERMINAL", "auto"}}).settings.terminal_pictures, "");
 }
 
 TEST(Settings, KeyNamesInAnyCaseButOneCharacterKeepsItsCase) {
@@ -98,7 +100,8 @@ TEST(Settings, UnusableValuesNameTheVariableOnOneLine) {
       {"LAND1_KEYS", "x:q"},        {"LAND1_KEYS", "3q"},         {"LAND1_KEYS", "3:q,"},
       {"LAND1_SCALE", "0"},         {"LAND1_SCALE", "2x"},        {"LAND1_SCREENSHOT", ""},
       {"LAND1_ASPECT", "16:9"},     {"LAND1_ASPECT", "SQUARE"},   {"LAND1_RECORD", ""},
-      {"LAND1_CAPTURE_SCALE", "0"}, {"LAND1_CAPTURE_SCALE", "9"}, {"LAND1_CAPTURE_SCALE", "EXACT"}};
+      {"LAND1_CAPTURE_SCALE", "0"}, {"LAND1_CAPTURE_SCALE", "9"}, {"LAND1_CAPTURE_SCALE", "EXACT"},
+      {"LAND1_TERMINAL", "Kitty"},  {"LAND1_TERMINAL", ""}};
   for (auto [name, value] : bad) {
     const auto r = parse({{name, value}});
     EXPECT_NE(r.error.find(name), std::string::npos) << name << "=" << value << ": " << r.error;
