@@ -1,7 +1,5 @@
 #include "platform/machine/machine.h"
 
-#include <algorithm>
-#include <iterator>
 #include <memory>
 
 #include "platform/machine/host.h"
@@ -13,7 +11,6 @@ Machine machine;
 void reboot_machine() {
   std::destroy_at(&machine);
   std::construct_at(&machine);
-  std::fill(std::begin(machine.video_memory), std::end(machine.video_memory), Pixel{});
 }
 
 void service() { host().service(); }

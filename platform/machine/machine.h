@@ -98,10 +98,7 @@ struct InputLog {
 
 struct Machine {
   Activity activity;
-  // Not cleared by the constructor: the one machine's memory is zero from the start, and its
-  // pages are touched only when drawn on (a start that cleared them all would fault in 300 KB).
-  // reboot_machine() clears it.
-  alignas(64) Pixel video_memory[kVideoMemoryBytes];
+  alignas(64) Pixel video_memory[kVideoMemoryBytes] = {};
   uint8_t dac[256][3] = {};  // colour registers: red, green, blue levels 0-63
   GraphicsState graphics;
   TextCursor text_cursor;
