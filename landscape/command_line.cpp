@@ -21,6 +21,7 @@ constexpr const char* kUsage =
     "  LAND1_SCREENSHOT=FILE                 the screen as a PNG at the end\n"
     "  LAND1_SCALE=N                         the window's size in multiples of 320 x 240\n"
     "  LAND1_ASPECT=4:3|square               the window's pixels: 4:3, or square at whole sizes\n"
+    "  LAND1_TERMINAL=auto|kitty|sixel|cells the terminal's picture: pixels or cells\n"
     "  LAND1_RECORD=FILE                     the run as an animated GIF (640 x 480), on the\n"
     "                                        PC's time\n"
     "  LAND1_CAPTURE_SCALE=N|exact           screenshots and recordings at N x 320 x 240, or\n"

@@ -11,215 +11,18 @@ import fs from "node:fs";
 import http from "node:http";
 import os from "node:os";
 import path from "node:path";
-import zlib from "node:zlib";
-import { fileURLToPath } from "node:url";
+import {
+  box, chord, fail, installCanvasReader, openPage, overlap, overrides, readPalettePng, runCase,
+  setGolden, source, state, switchOff, waitForGolden, waitForState, waitForTitle,
+} from "./browser.mjs";
 
-const here = path.dirname(fileURLToPath(import.meta.url));
-const source = path.resolve(here, "../..");
 const [pageDir, testCase] = process.argv.slice(2);
-
-class Failure extends Error {}
-function fail(line) {
-  throw new Failure(line);
-}
-
-function findChromium() {
-  if (process.env.LAND1_CHROMIUM) return process.env.LAND1_CHROMIUM;
-  for (const name of ["chromium", "chromium-browser"]) {
-    for (const dir of (process.env.PATH || "").split(path.delimiter)) {
-      const candidate = path.join(dir, name);
-      try {
-        fs.accessSync(candidate, fs.constants.X_OK);
-        return candidate;
-      } catch {}
-    }
-  }
-  return null;
-}
-
-// An 8-bit palette PNG (as the program writes them) as RGB triples.
-function readPalettePng(file) {
-  const data = fs.readFileSync(file);
-  let at = 8, width = 0, height = 0, palette = null;
-  const idat = [];
-  while (at < data.length) {
-    const length = data.readUInt32BE(at);
-    const type = data.toString("latin1", at + 4, at + 8);
-    const body = data.subarray(at + 8, at + 8 + length);
-    if (type === "IHDR") {
-      width = body.readUInt32BE(0);
-      height = body.readUInt32BE(4);
-      if (body[8] !== 8 || body[9] !== 3 || body[12] !== 0) fail(file + ": not an 8-bit palette PNG");
-    } else if (type === "PLTE") palette = body;
-    else if (type === "IDAT") idat.push(body);
-    at += 12 + length;
-  }
-  const raw = zlib.inflateSync(Buffer.concat(idat));
-  const indices = Buffer.alloc(width * height);
-  for (let y = 0; y < height; ++y) {
-    const filter = raw[y * (width + 1)];
-    for (let x = 0; x < width; ++x) {
-      const a = x > 0 ? indices[y * width + x - 1] : 0;
-      const b = y > 0 ? indices[(y - 1) * width + x] : 0;
-      const c = x > 0 && y > 0 ? indices[(y - 1) * width + x - 1] : 0;
-      const p = a + b - c, pa = Math.abs(p - a), pb = Math.abs(p - b), pc = Math.abs(p - c);
-      const predictor = [0, a, b, (a + b) >> 1, pa <= pb && pa <= pc ? a : pb <= pc ? b : c][filter];
-      if (predictor === undefined) fail(file + ": unknown PNG filter " + filter);
-      indices[y * width + x] = (raw[y * (width + 1) + 1 + x] + predictor) & 255;
-    }
-  }
-  const rgb = Buffer.alloc(width * height * 3);
-  for (let i = 0; i < width * height; ++i) palette.copy(rgb, 3 * i, 3 * indices[i], 3 * indices[i] + 3);
-  return { width, height, rgb };
-}
-
-const types = { ".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm",
-                ".webmanifest": "application/manifest+json", ".png": "image/png" };
-// Files served in place of the page's own: a name to its bytes, or to null for a 404.
-const overrides = new Map();
-function serve(dir) {
-  const server = http.createServer((request, response) => {
-    const name = path.basename(new URL(request.url, "http://x").pathname) || "index.html";
-    const file = path.join(dir, name);
-    if (overrides.has(name)) {
-      const bytes = overrides.get(name);
-      if (bytes === null) response.writeHead(404, "Not Found").end();
-      else response.writeHead(200, { "Content-Type": types[path.extname(name)] }).end(bytes);
-      return;
-    }
-    if (!fs.existsSync(file)) {
-      response.writeHead(404).end();
-      return;
-    }
-    response.writeHead(200, { "Content-Type": types[path.extname(name)] || "application/octet-stream" });
-    response.end(fs.readFileSync(file));
-  });
-  return new Promise((resolve) => server.listen(0, "127.0.0.1", () => resolve(server)));
-}
-
-// The network off: the server stops and drops the connections it holds.
-function switchOff(server) {
-  server.close();
-  server.closeAllConnections();
-}
-
-async function launch() {
-  const chromium = findChromium();
-  let puppeteer;
-  try {
-    puppeteer = (await import("puppeteer-core")).default;
-  } catch {
-    console.log("skipped: puppeteer-core is not installed (npm ci)");
-    process.exit(77);
-  }
-  if (!chromium) {
-    console.log("skipped: no chromium on PATH and no LAND1_CHROMIUM");
-    process.exit(77);
-  }
-  const profile = fs.mkdtempSync(path.join(os.tmpdir(), "land1-chromium-"));
-  const args = ["--headless=new", "--disable-gpu", "--disable-quic", "--no-first-run",
-                "--disable-background-networking", "--disable-component-update", "--disable-sync",
-                "--user-data-dir=" + profile];
-  if (process.getuid?.() === 0) args.push("--no-sandbox");  // Chromium's sandbox refuses root
-  const browser = await puppeteer.launch({ executablePath: chromium, args, headless: true,
-                                           defaultViewport: { width: 720, height: 560 } });
-  const cleanup = async () => {
-    await browser.close();
-    fs.rmSync(profile, { recursive: true, force: true });
-  };
-  return { browser, cleanup };
-}
-
-// In the page: the canvas as RGB, compared with `golden` (base64 RGB) or not.
-async function installCanvasReader(page) {
-  await page.evaluate(() => {
-    window.canvasRgb = () => {
-      const c = document.getElementById("screen");
-      const rgba = c.getContext("2d").getImageData(0, 0, c.width, c.height).data;
-      const rgb = new Uint8Array(c.width * c.height * 3);
-      for (let i = 0, j = 0; i < rgba.length; i += 4, j += 3) {
-        rgb[j] = rgba[i];
-        rgb[j + 1] = rgba[i + 1];
-        rgb[j + 2] = rgba[i + 2];
-      }
-      return { width: c.width, height: c.height, rgb };
-    };
-    window.matchesGolden = () => {
-      const g = window.golden, c = window.canvasRgb();
-      if (c.width !== g.width || c.height !== g.height) return false;
-      for (let i = 0; i < c.rgb.length; ++i) if (c.rgb[i] !== g.rgb[i]) return false;
-      return true;
-    };
-    window.canvasHash = () => {
-      let h = 2166136261;
-      for (const v of window.canvasRgb().rgb) h = Math.imul(h ^ v, 16777619);
-      return h >>> 0;
-    };
-    // Text on the screen: some pixel of the first text rows differs from the top left one.
-    window.textShown = () => {
-      const c = window.canvasRgb();
-      for (let i = 0; i < c.width * 16 * 3; ++i) if (c.rgb[i] !== c.rgb[i % 3]) return true;
-      return false;
-    };
-  });
-}
-
-async function state(page) {
-  return page.evaluate(() => ({ state: document.body.dataset.state, status: document.body.dataset.status,
-                                message: document.getElementById("message").textContent }));
-}
-
-async function waitForState(page, wanted, timeout = 10000) {  // a page or a frame
-  await page.waitForFunction((w) => document.body.dataset.state === w, { timeout, polling: 20 }, wanted)
-    .catch(async () => fail("page state " + JSON.stringify(await state(page)) + ", wanted " + wanted));
-}
-
-async function openPage(browser, base, query, viewport = null) {
-  const page = await browser.newPage();
-  if (viewport) await page.setViewport(viewport);
-  const errors = [];
-  page.on("pageerror", (e) => errors.push(String(e)));
-  await page.goto(base + "/" + query, { waitUntil: "load" });
-  await installCanvasReader(page);
-  return { page, errors };
-}
 
 async function typeAnswers(page) {
   await page.focus("#screen");
   await page.keyboard.type("5 10 5 5");
   await page.keyboard.press("Enter");
 }
-
-// A key pressed with modifiers held, as a hand would.
-async function chord(page, modifiers, key) {
-  for (const m of modifiers) await page.keyboard.down(m);
-  await page.keyboard.press(key);
-  for (const m of [...modifiers].reverse()) await page.keyboard.up(m);
-}
-
-async function waitForTitle(page, part, what) {
-  await page.waitForFunction((p) => document.title.includes(p), { timeout: 5000, polling: 20 }, part)
-    .catch(async () => fail(what + ": the title is " + JSON.stringify(await page.title()) + ", wanted " + part));
-}
-
-// The golden picture of the answers 5 10 5 5 in the page, for window.matchesGolden().
-async function setGolden(page) {
-  const golden = readPalettePng(path.join(source, "tests/golden/land1_5_10_5_5.png"));
-  await page.evaluate((g) => {
-    window.golden = { width: g.width, height: g.height, rgb: Uint8Array.from(atob(g.rgb), (c) => c.charCodeAt(0)) };
-  }, { width: golden.width, height: golden.height, rgb: golden.rgb.toString("base64") });
-}
-
-async function waitForGolden(page, what, timeout = 60000) {
-  await page.waitForFunction(() => window.matchesGolden(), { timeout, polling: 50 })
-    .catch(() => fail(what + ": the canvas never showed the golden picture"));
-}
-
-const box = (page, selector) => page.$eval(selector, (e) => {
-  const r = e.getBoundingClientRect();
-  return { left: r.left, top: r.top, right: r.right, bottom: r.bottom, width: r.width, height: r.height };
-});
-const overlap = (a, b) => a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
 
 // A phone held upright or wide: the on-screen keys beside the picture, never over it, each
 // big enough for a finger; taps give the golden picture; "Any key" during a run ends it.
@@ -356,6 +159,22 @@ const cases = {
       if (!(await page.evaluate(() => document.getElementById("again").hidden))) fail(`${query}: offers to run again`);
       await page.close();
     }
+    // A name that is no setting is a note on the page, and the program runs all the same.
+    const notes = [
+      ["?sped=max&clock=1000", "land1: sped is not one of the page's settings; did you mean speed?"],
+      ["?Speed=max&anwsers=5,10,5,5", "land1: Speed is not one of the page's settings; did you mean speed?\n" +
+                                      "land1: anwsers is not one of the page's settings; did you mean answers?"],
+      ["?embed=1&speed=max&clock=1000", ""],
+    ];
+    for (const [query, lines] of notes) {
+      const { page } = await openPage(browser, base, query);
+      await page.waitForFunction(() => window.textShown(), { timeout: 10000, polling: "raf" });
+      await waitForTitle(page, "asking answer 1 of 4", `${query}: the program asks`);
+      const now = await state(page);
+      if (now.state !== "running") fail(`${query}: the page is ${now.state}`);
+      if (now.message !== lines) fail(`${query}: the page says ${JSON.stringify(now.message)}, wanted ${JSON.stringify(lines)}`);
+      await page.close();
+    }
   },
 };
 
@@ -415,8 +234,8 @@ cases.recipes = async (browser, base) => {
 cases.hot_keys = async (browser, base) => {
   const { page, errors } = await openPage(browser, base, "?clock=1000");
   await page.waitForFunction(() => window.textShown(), { timeout: 10000, polling: "raf" });
-  await waitForTitle(page, "waiting for a key", "at the prompt");
-  if ((await page.title()) !== "LAND1 \u2014 waiting for a key") fail("at the prompt the title is " + JSON.stringify(await page.title()));
+  await waitForTitle(page, "asking answer 1 of 4", "at the prompt");
+  if ((await page.title()) !== "LAND1 \u2014 asking answer 1 of 4") fail("at the prompt the title is " + JSON.stringify(await page.title()));
   // Downloads are caught, not saved; a reload would lose the marker. The browser must not act
   // on any of the keys (reload, full screen, its tools): the page's listener prevents that.
   await page.evaluate(() => {
@@ -509,7 +328,7 @@ cases.record = async (browser, base) => {
     window.downloads = [];
     HTMLAnchorElement.prototype.click = function () { window.downloads.push({ name: this.download, href: this.href }); };
   });
-  await waitForTitle(page, "waiting for a key", "at the end of the run");
+  await waitForTitle(page, "finished: Esc or q ends it", "at the end of the run");
   await page.focus("#screen");
   await page.keyboard.press("Escape");
   await waitForState(page, "ended");
@@ -746,22 +565,4 @@ cases.embedded = async (browser, base) => {
   }
 };
 
-if (!cases[testCase]) {
-  console.error("unknown case " + testCase + "; cases: " + Object.keys(cases).join(", "));
-  process.exit(2);
-}
-const server = await serve(pageDir);
-const base = "http://127.0.0.1:" + server.address().port;
-const { browser, cleanup } = await launch();
-let status = 0;
-try {
-  await cases[testCase](browser, base, pageDir, server);
-  console.log("ok: " + testCase);
-} catch (error) {
-  console.error("FAIL: " + (error instanceof Failure ? error.message : error.stack));
-  status = 1;
-} finally {
-  await cleanup();
-  server.close();
-}
-process.exit(status);
+await runCase(cases, testCase, pageDir);

@@ -11,6 +11,9 @@ import { createSpeaker } from "./speaker.js";
 const program = document.body.dataset.program || "land1";
 const programName = document.body.dataset.name || program.toUpperCase();
 const files = { js: program + ".js", wasm: program + ".wasm" };
+// What the screen shows while the program runs and once it waits for a key, in its own words.
+const screenSays = { running: document.body.dataset.running || "running",
+                     waiting: document.body.dataset.waiting || "waiting for a key" };
 
 const stage = document.getElementById("stage");
 const canvas = document.getElementById("screen");
@@ -100,9 +103,8 @@ function describeScreen() {
   else if (run.ended) what = `: the last picture; ${programName} has ended`;
   else if (run.paused) what = ": paused";
   else if (run.editing) what = ", asking: " + line.trim();
-  else if (!run.asked) what = "";
-  else if (run.waiting) what = `: the finished landscape; Esc or q ends ${programName}`;
-  else what = `: the magnets deform the landscape; any key ends ${programName}`;
+  else if (run.waiting) what = ": " + screenSays.waiting;
+  else what = ": " + screenSays.running;
   const label = `${programName}'s screen` + what;
   if (canvas.getAttribute("aria-label") !== label) canvas.setAttribute("aria-label", label);
 }
@@ -301,7 +303,7 @@ function start() {
       document.title = title;
       buttons.record.setAttribute("aria-pressed", String(title.includes("\u2014 recording")));
       page.paused = title.includes("\u2014 paused");
-      page.waiting = title.includes("\u2014 waiting for a key");
+      page.waiting = /\u2014 (waiting for a key|finished)/.test(title);
       describeScreen();
     },
   };
@@ -311,11 +313,12 @@ function start() {
     thisProgram: program,  // the program's own name, in its title
     instantiateWasm: (imports, receive) => instantiate(page, imports, receive),
     print: (text) => console.log(text),
-    // A line while the program runs (a recording that cannot start) shows at once.
+    // A line while the program runs (a recording that cannot start, a query name that is no
+    // setting) shows at once.
     printErr: (text) => {
       page.errors.push(text);
       console.error(text);
-      if (page.opened && !page.ended) message.textContent = queryNames(text);
+      if (!page.ended) message.textContent = page.errors.map(queryNames).join("\n");
     },
     // Every way out of the program ends here, with its status.
     onExit: (status) => ended(page, status, ""),

@@ -41,6 +41,11 @@ EM_JS(int, land1_web_next_event, (int32_t * data, char* text, int size), {
   stringToUTF8(e.text || "", text, size);
   return e.kind;
 });
+// The kind of the event next in the queue, 0 when it is empty.
+EM_JS(int, land1_web_next_kind, (), {
+  const e = Module.page.events[0];
+  return e ? e.kind : 0;
+});
 // Hands the thread to the browser for up to `ms` (it draws and takes input only then); back
 // earlier when an event arrives.
 EM_ASYNC_JS(void, land1_web_wait, (int ms), { await Module.page.wait(ms); });
@@ -105,7 +110,13 @@ class WebDisplay final : public Display {
     land1_web_wait(int(std::min<int64_t>(wait.count(), 1000)));
     int32_t data[2] = {0, 0};
     char text[32] = {};
-    for (int kind; (kind = land1_web_next_event(data, text, sizeof text)) != kNone;) {
+    bool moved = false;
+    for (int kind; (kind = land1_web_next_kind()) != kNone;) {
+      // A button after a move waits for the next poll: the program sees the pointer at its new
+      // place first, as a mouse that hovered there would show it. A finger lands without
+      // hovering, and a drag's last move would otherwise go with its release.
+      if (kind == kMouseButton && moved) break;
+      land1_web_next_event(data, text, sizeof text);
       if (kind == kKey) {
         const KeyAction k = translate_key(text, data[0] & kCtrl, data[0] & kAlt, data[0] & kShift);
         if (k.kind == KeyAction::byte) sink.key(k.code);
@@ -121,6 +132,7 @@ class WebDisplay final : public Display {
         }
       } else if (kind == kMouseMove) {
         sink.mouse_moved({data[0], data[1]});
+        moved = true;
       } else if (kind == kMouseButton) {
         sink.mouse_button(data[0], data[1] != 0);
       }
@@ -177,17 +189,25 @@ std::unique_ptr<Display> create(const Settings&, InputSink&) {
 
 std::unique_ptr<SpeakerOutput> create_speaker() { return std::make_unique<WebSpeaker>(); }
 
-Environment page_environment() {
-  return [](const char* name) -> const char* {
-    static const std::map<std::string, std::string> query = [] {
-      std::string text(std::size_t(land1_web_query_size()), '\0');
-      land1_web_query_copy(text.data(), int(text.size()));
-      text.resize(text.size() - 1);
-      return parse_query(text);
-    }();
-    return query_value(query, name);
-  };
+namespace {
+
+const std::map<std::string, std::string>& page_query() {
+  static const std::map<std::string, std::string> query = [] {
+    std::string text(std::size_t(land1_web_query_size()), '\0');
+    land1_web_query_copy(text.data(), int(text.size()));
+    text.resize(text.size() - 1);
+    return parse_query(text);
+  }();
+  return query;
 }
+
+}  // namespace
+
+Environment page_environment() {
+  return [](const char* name) -> const char* { return query_value(page_query(), name); };
+}
+
+std::vector<std::string> page_notes() { return unknown_key_notes(page_query()); }
 
 }  // namespace platform::web
 
