@@ -164,4 +164,17 @@ TEST(WebQuery, ValueWithAnEscapedNulIsRefusedNotCutShort) {
   }
 }
 
+TEST(WebQuery, NamesNoSettingReadsAreNotesInQueryTerms) {
+  const auto q = platform::web::parse_query(
+      "?sped=max&speed=1&embed=1&screenshot=a.png&clock=1&Clock=2&video=web");
+  const std::vector<std::string> expected = {
+      "Clock is not one of the page's settings; did you mean clock?",
+      // A page writes no files.
+      "screenshot is not one of the page's settings",
+      "sped is not one of the page's settings; did you mean speed?"};
+  EXPECT_EQ(platform::web::unknown_key_notes(q), expected);
+  EXPECT_TRUE(
+      platform::web::unknown_key_notes(platform::web::parse_query("?embed=1&keys=1:q")).empty());
+}
+
 }  // namespace

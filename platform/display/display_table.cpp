@@ -53,7 +53,7 @@ const DisplayRow kDisplays[] = {
 bool install() {
   use_display_table(kDisplays);
 #ifdef LAND1_HAVE_WEB
-  use_settings_source(web::page_environment());
+  use_settings_source(web::page_environment(), web::page_notes);
 #endif
   return true;
 }

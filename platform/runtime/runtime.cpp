@@ -1,11 +1,15 @@
 #include "platform/runtime/runtime.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "platform/runtime/runtime_core.h"
+#include "platform/runtime/setting_names.h"
 
 // Start-up: the settings read, the display chosen from the table and made, the runtime set
 // up for it. The other jobs live in their own files beside this one.
@@ -19,6 +23,18 @@ std::span<const DisplayRow> table;
 Environment& settings_source() {
   static Environment source;
   return source;
+}
+std::function<std::vector<std::string>()>& settings_notes() {
+  static std::function<std::vector<std::string>()> notes;
+  return notes;
+}
+
+// A name that is no setting is one line each, and the run goes on.
+void tell_unknown_names() {
+  const std::vector<std::string> notes =
+      settings_source() ? (settings_notes() ? settings_notes()() : std::vector<std::string>())
+                        : unknown_variable_notes(environ);
+  for (const std::string& note : notes) std::fprintf(stderr, "land1: %s\n", note.c_str());
 }
 
 std::vector<std::string> display_names() {
@@ -52,6 +68,7 @@ void Runtime::start() {
   started_ = true;
   const std::vector<std::string> names = display_names();
   const Environment getenv = [](const char* n) -> const char* { return std::getenv(n); };
+  tell_unknown_names();
   const ParsedSettings parsed =
       parse_settings(settings_source() ? settings_source() : getenv, names);
   if (!parsed.error.empty()) refuse(parsed.error);
@@ -130,7 +147,10 @@ void use_display_table(std::span<const DisplayRow> rows) {
   set_host(&runtime());
 }
 
-void use_settings_source(Environment source) { settings_source() = std::move(source); }
+void use_settings_source(Environment source, std::function<std::vector<std::string>()> notes) {
+  settings_source() = std::move(source);
+  settings_notes() = std::move(notes);
+}
 
 const Settings& settings() { return runtime().current_settings(); }
 
@@ -143,5 +163,7 @@ void stop_runtime() { runtime().shutdown(); }
 SpeakerOutput* speaker_output() { return runtime().speaker_output(); }
 
 Recipe current_recipe() { return runtime().current_recipe(); }
+
+void describe_waits(ProgramWaits waits) { runtime().describe_waits(std::move(waits)); }
 
 }  // namespace platform

@@ -159,6 +159,22 @@ const cases = {
       if (!(await page.evaluate(() => document.getElementById("again").hidden))) fail(`${query}: offers to run again`);
       await page.close();
     }
+    // A name that is no setting is a note on the page, and the program runs all the same.
+    const notes = [
+      ["?sped=max&clock=1000", "land1: sped is not one of the page's settings; did you mean speed?"],
+      ["?Speed=max&anwsers=5,10,5,5", "land1: Speed is not one of the page's settings; did you mean speed?\n" +
+                                      "land1: anwsers is not one of the page's settings; did you mean answers?"],
+      ["?embed=1&speed=max&clock=1000", ""],
+    ];
+    for (const [query, lines] of notes) {
+      const { page } = await openPage(browser, base, query);
+      await page.waitForFunction(() => window.textShown(), { timeout: 10000, polling: "raf" });
+      await waitForTitle(page, "asking answer 1 of 4", `${query}: the program asks`);
+      const now = await state(page);
+      if (now.state !== "running") fail(`${query}: the page is ${now.state}`);
+      if (now.message !== lines) fail(`${query}: the page says ${JSON.stringify(now.message)}, wanted ${JSON.stringify(lines)}`);
+      await page.close();
+    }
   },
 };
 
@@ -218,8 +234,8 @@ cases.recipes = async (browser, base) => {
 cases.hot_keys = async (browser, base) => {
   const { page, errors } = await openPage(browser, base, "?clock=1000");
   await page.waitForFunction(() => window.textShown(), { timeout: 10000, polling: "raf" });
-  await waitForTitle(page, "waiting for a key", "at the prompt");
-  if ((await page.title()) !== "LAND1 \u2014 waiting for a key") fail("at the prompt the title is " + JSON.stringify(await page.title()));
+  await waitForTitle(page, "asking answer 1 of 4", "at the prompt");
+  if ((await page.title()) !== "LAND1 \u2014 asking answer 1 of 4") fail("at the prompt the title is " + JSON.stringify(await page.title()));
   // Downloads are caught, not saved; a reload would lose the marker. The browser must not act
   // on any of the keys (reload, full screen, its tools): the page's listener prevents that.
   await page.evaluate(() => {
@@ -312,7 +328,7 @@ cases.record = async (browser, base) => {
     window.downloads = [];
     HTMLAnchorElement.prototype.click = function () { window.downloads.push({ name: this.download, href: this.href }); };
   });
-  await waitForTitle(page, "waiting for a key", "at the end of the run");
+  await waitForTitle(page, "finished: Esc or q ends it", "at the end of the run");
   await page.focus("#screen");
   await page.keyboard.press("Escape");
   await waitForState(page, "ended");

@@ -303,7 +303,7 @@ function start() {
       document.title = title;
       buttons.record.setAttribute("aria-pressed", String(title.includes("\u2014 recording")));
       page.paused = title.includes("\u2014 paused");
-      page.waiting = title.includes("\u2014 waiting for a key");
+      page.waiting = /\u2014 (waiting for a key|finished)/.test(title);
       describeScreen();
     },
   };
@@ -313,11 +313,12 @@ function start() {
     thisProgram: program,  // the program's own name, in its title
     instantiateWasm: (imports, receive) => instantiate(page, imports, receive),
     print: (text) => console.log(text),
-    // A line while the program runs (a recording that cannot start) shows at once.
+    // A line while the program runs (a recording that cannot start, a query name that is no
+    // setting) shows at once.
     printErr: (text) => {
       page.errors.push(text);
       console.error(text);
-      if (page.opened && !page.ended) message.textContent = queryNames(text);
+      if (!page.ended) message.textContent = page.errors.map(queryNames).join("\n");
     },
     // Every way out of the program ends here, with its status.
     onExit: (status) => ended(page, status, ""),

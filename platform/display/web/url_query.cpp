@@ -1,6 +1,9 @@
 #include "platform/display/web/url_query.h"
 
+#include <algorithm>
 #include <cctype>
+
+#include "platform/runtime/setting_names.h"
 
 namespace platform::web {
 namespace {
@@ -48,6 +51,23 @@ std::map<std::string, std::string> parse_query(std::string_view query) {
     out[std::move(name)] = std::move(value);
   }
   return out;
+}
+
+std::vector<std::string> unknown_key_notes(const std::map<std::string, std::string>& query) {
+  // The page's script reads these itself.
+  std::vector<std::string> known = {"embed"};
+  for (const std::string& variable : platform_setting_names()) {
+    if (variable == "LAND1_SCREENSHOT") continue;
+    std::string name = variable.substr(kPrefix.size());
+    for (char& c : name) c = char(std::tolower(static_cast<unsigned char>(c)));
+    known.push_back(std::move(name));
+  }
+  std::vector<std::string> notes;
+  for (const auto& [name, value] : query)
+    if (std::find(known.begin(), known.end(), name) == known.end())
+      notes.push_back(not_a_setting(printable_value(name), nearest_name(name, known),
+                                    "one of the page's settings"));
+  return notes;
 }
 
 const char* query_value(const std::map<std::string, std::string>& query, const char* variable) {

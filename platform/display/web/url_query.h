@@ -5,6 +5,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/runtime/settings.h"
 
@@ -17,5 +18,9 @@ std::map<std::string, std::string> parse_query(std::string_view query);
 // The query's value for a variable: LAND1_SPEED reads "speed". LAND1_SCREENSHOT reads
 // nothing, since a page writes no files (its screenshot button saves the screen).
 const char* query_value(const std::map<std::string, std::string>& query, const char* variable);
+
+// One line for each of the query's names that neither the settings nor the page itself read
+// ("sped is not one of the page's settings; did you mean speed?"), in the query's sorted order.
+std::vector<std::string> unknown_key_notes(const std::map<std::string, std::string>& query);
 
 }  // namespace platform::web

@@ -189,17 +189,25 @@ std::unique_ptr<Display> create(const Settings&, InputSink&) {
 
 std::unique_ptr<SpeakerOutput> create_speaker() { return std::make_unique<WebSpeaker>(); }
 
-Environment page_environment() {
-  return [](const char* name) -> const char* {
-    static const std::map<std::string, std::string> query = [] {
-      std::string text(std::size_t(land1_web_query_size()), '\0');
-      land1_web_query_copy(text.data(), int(text.size()));
-      text.resize(text.size() - 1);
-      return parse_query(text);
-    }();
-    return query_value(query, name);
-  };
+namespace {
+
+const std::map<std::string, std::string>& page_query() {
+  static const std::map<std::string, std::string> query = [] {
+    std::string text(std::size_t(land1_web_query_size()), '\0');
+    land1_web_query_copy(text.data(), int(text.size()));
+    text.resize(text.size() - 1);
+    return parse_query(text);
+  }();
+  return query;
 }
+
+}  // namespace
+
+Environment page_environment() {
+  return [](const char* name) -> const char* { return query_value(page_query(), name); };
+}
+
+std::vector<std::string> page_notes() { return unknown_key_notes(page_query()); }
 
 }  // namespace platform::web
 
