@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -147,6 +148,47 @@ TEST_F(Program, UnusableSettingEndsBeforeGraphicsWithStatus2) {
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
     EXPECT_FALSE(fs::exists(shot)) << "no screenshot when graphics never started";
   }
+}
+
+std::vector<std::string> sorted_lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  std::sort(lines.begin(), lines.end());
+  return lines;
+}
+
+// A misspelt setting would be ignored without a word: one line names the nearest, and the
+// run is the same, status and picture.
+TEST_F(Program, UnknownVariableIsOneLineNamingTheNearestSettingAndTheRunGoesOn) {
+  struct Case {
+    std::vector<std::string> env;
+    std::string err;
+  } cases[] = {
+      {{"LAND1_SPED=max"}, "land1: LAND1_SPED is not a setting; did you mean LAND1_SPEED?\n"},
+      {{"LAND1_clock=7", "LAND1_XYZZY="},
+       "land1: LAND1_clock is not a setting; did you mean LAND1_CLOCK?\n"
+       "land1: LAND1_XYZZY is not a setting (land1 --help lists them)\n"},
+      {{"LAND1_LANES=scalar", "LAND1_UPDATE_GOLDEN=1", "LAND1_SPEED=max"}, ""},
+  };
+  for (Case& c : cases) {
+    c.env.push_back("LAND1_CLOCK=1000");
+    const auto r = run("5 10 5 5\n", c.env);
+    EXPECT_EQ(r.status, 0) << c.err;
+    EXPECT_EQ(r.out, kDialogue);
+    // The environment's order is not ours to know.
+    EXPECT_EQ(sorted_lines(r.err), sorted_lines(c.err));
+    EXPECT_TRUE(land1_test::matches_golden(
+        shot, std::string(LAND1_SOURCE_DIR) + "/tests/golden/land1_5_10_5_5.png"));
+  }
+  // Beside a setting that cannot be used: both lines, and the refusal's status.
+  const auto r = run("5 10 5 5\n", {"LAND1_SPED=max", "LAND1_SPEED=fast"});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.err.rfind("land1: LAND1_SPED is not a setting; did you mean LAND1_SPEED?\n"
+                        "land1: LAND1_SPEED=fast: not usable",
+                        0),
+            0u)
+      << r.err;
 }
 
 TEST_F(Program, UnwritableCaptureIsOneEscapedLineAndStatus1) {

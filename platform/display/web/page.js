@@ -3,7 +3,7 @@
 // data-program (the files PROGRAM.js and PROGRAM.wasm, the program's argv[0]) and data-name
 // (how the page calls it; the program's name in capitals unless given).
 import { createConsoleMirror } from "./console_text.js";
-import { saveRecording, saveScreenshot } from "./captures.js";
+import { createDownloads } from "./captures.js";
 import { installKeys } from "./keys.js";
 import { showRecipe } from "./recipe_link.js";
 import { createSpeaker } from "./speaker.js";
@@ -11,6 +11,9 @@ import { createSpeaker } from "./speaker.js";
 const program = document.body.dataset.program || "land1";
 const programName = document.body.dataset.name || program.toUpperCase();
 const files = { js: program + ".js", wasm: program + ".wasm" };
+// What the screen shows while the program runs and once it waits for a key, in its own words.
+const screenSays = { running: document.body.dataset.running || "running",
+                     waiting: document.body.dataset.waiting || "waiting for a key" };
 
 const stage = document.getElementById("stage");
 const canvas = document.getElementById("screen");
@@ -100,9 +103,8 @@ function describeScreen() {
   else if (run.ended) what = `: the last picture; ${programName} has ended`;
   else if (run.paused) what = ": paused";
   else if (run.editing) what = ", asking: " + line.trim();
-  else if (!run.asked) what = "";
-  else if (run.waiting) what = `: the finished landscape; Esc or q ends ${programName}`;
-  else what = `: the magnets deform the landscape; any key ends ${programName}`;
+  else if (run.waiting) what = ": " + screenSays.waiting;
+  else what = ": " + screenSays.running;
   const label = `${programName}'s screen` + what;
   if (canvas.getAttribute("aria-label") !== label) canvas.setAttribute("aria-label", label);
 }
@@ -131,21 +133,19 @@ function copyLink() {
   showRecipe(recipe);
   focusScreen();
 }
-function screenshot() {
-  saveScreenshot(canvas, currentRecipe(), program + ".png");
+// The runtime's captures, as natively: Ctrl+F5 is a screenshot, Ctrl+Shift+F5 starts and
+// stops the recorder; the files they wrote come back through page.download.
+const downloads = createDownloads(document.getElementById("offers"));
+function hotKey(modifiers) {
+  deliver({ kind: 1, a: modifiers, text: "F5" });
   focusScreen();
 }
-// The runtime's recorder, as natively: Ctrl+Shift+F5 starts and stops it; the GIF it wrote
-// comes back through page.download.
-buttons.record.addEventListener("click", () => {
-  deliver({ kind: 1, a: 1 | 4, text: "F5" });
-  focusScreen();
-});
+buttons.record.addEventListener("click", () => hotKey(1 | 4));
 buttons.fullscreen.addEventListener("click", () => {
   speaker.allow();
   toggleFullscreen();
 });
-buttons.screenshot.addEventListener("click", screenshot);
+buttons.screenshot.addEventListener("click", () => hotKey(1));
 buttons.link.addEventListener("click", copyLink);
 buttons.keys.addEventListener("click", () => showKeypad(keypad.hidden));
 buttons.again.addEventListener("click", () => start());
@@ -161,7 +161,8 @@ function ended(page, status, reason) {
   page.ended = true;
   speaker.tone(0);
   document.title = pageTitle;
-  buttons.record.disabled = true;
+  // The program that took the pictures is gone.
+  buttons.record.disabled = buttons.screenshot.disabled = true;
   buttons.record.setAttribute("aria-pressed", "false");
   canvas.style.cursor = "default";
   const lines = page.errors.map(queryNames);
@@ -241,7 +242,7 @@ function start() {
   mirror.clear();
   const page = {
     query: location.search, events: [], wake: null, ended: false, opened: false, errors: [],
-    editing: false, asked: false, waiting: false, paused: false,
+    editing: false, asked: false, waiting: false, paused: false, folded: false,
     open(width, height) {
       page.opened = true;
       mode = { width, height };
@@ -254,7 +255,7 @@ function start() {
       focusScreen();
     },
     close() {},
-    present(bytes, width, height, cursor, editing) {
+    present(bytes, width, height, cursor, editing, answered) {
       if (canvas.width !== width || canvas.height !== height) page.open(width, height);
       const pixels = new Uint8ClampedArray(bytes.buffer, bytes.byteOffset, bytes.length);
       context.putImageData(new ImageData(pixels, width, height), 0, 0);
@@ -267,9 +268,13 @@ function start() {
           page.asked = true;
           setTimeout(registerWorker, 1000);
         }
-        // The answers are in: the introduction makes room for the picture.
-        if (!editing) showAbout(false);
         describeScreen();
+      }
+      // The answers are in: the introduction makes room for the picture, once (the user may
+      // open it again).
+      if (answered && !editing && !page.folded) {
+        page.folded = true;
+        showAbout(false);
       }
     },
     wait(ms) {
@@ -289,8 +294,7 @@ function start() {
     },
     text: mirror.text,
     tone: speaker.tone,
-    screenshot,
-    download: saveRecording,
+    download: downloads.receive,
     toggleFullscreen,
     recipe(line, query) {
       page.recipeLine = line;
@@ -301,7 +305,7 @@ function start() {
       document.title = title;
       buttons.record.setAttribute("aria-pressed", String(title.includes("\u2014 recording")));
       page.paused = title.includes("\u2014 paused");
-      page.waiting = title.includes("\u2014 waiting for a key");
+      page.waiting = /\u2014 (waiting for a key|finished)/.test(title);
       describeScreen();
     },
   };
@@ -311,11 +315,12 @@ function start() {
     thisProgram: program,  // the program's own name, in its title
     instantiateWasm: (imports, receive) => instantiate(page, imports, receive),
     print: (text) => console.log(text),
-    // A line while the program runs (a recording that cannot start) shows at once.
+    // A line while the program runs (a recording that cannot start, a query name that is no
+    // setting) shows at once.
     printErr: (text) => {
       page.errors.push(text);
       console.error(text);
-      if (page.opened && !page.ended) message.textContent = queryNames(text);
+      if (!page.ended) message.textContent = page.errors.map(queryNames).join("\n");
     },
     // Every way out of the program ends here, with its status.
     onExit: (status) => ended(page, status, ""),
