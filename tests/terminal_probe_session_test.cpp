@@ -45,7 +45,7 @@ struct Terminal {
 
 class TerminalProbeSession : public ::testing::TestWithParam<Terminal> {};
 
-TEST_P(TerminalProbeSession, RightPictureInTimeAndTypedKeysKept) {
+TEST_P(TerminalProbeSession, RightPictureInTimeKeysKept) {
   const Terminal& t = GetParam();
   land1_test::TempDir temp("land1_probe_");
   const std::string shot = temp.file("shot.png");
