@@ -74,8 +74,7 @@ void Runtime::shutdown() {
   flush_standard_output();
   if (settings_.from && *settings_.from > moment()) {
     from_past_end_ = true;
-    std::fprintf(stderr,
-                 "land1: LAND1_FROM=%llu: past the run's end (its last moment is %llu)\n",
+    std::fprintf(stderr, "land1: LAND1_FROM=%llu: past the run's end (its last moment is %llu)\n",
                  static_cast<unsigned long long>(*settings_.from),
                  static_cast<unsigned long long>(moment()));
   }

@@ -27,8 +27,7 @@ std::string use_replay(Settings& s) {
   s.keys_given = true;
   s.stop = r.stop;
   s.from = r.from;
-  if (s.from && s.stop && *s.from > *s.stop)
-    return shown + "its from comes after its stop";
+  if (s.from && s.stop && *s.from > *s.stop) return shown + "its from comes after its stop";
   return {};
 }
 
@@ -38,7 +37,8 @@ void Runtime::schedule_service() {
   // Echo draws do not count: a moment's draw count lies that much further on.
   // While an echo is under way its length is not known yet: the next draw is served.
   const auto serve_at = [&](uint64_t moment) {
-    const uint64_t at = machine.input_log.echoing ? a.draws + 1 : moment + machine.input_log.echo_draws;
+    const uint64_t at =
+        machine.input_log.echoing ? a.draws + 1 : moment + machine.input_log.echo_draws;
     if (at > a.draws) a.service_at = std::min(a.service_at, at);
   };
   if (settings_.stop) serve_at(*settings_.stop);
@@ -59,7 +59,8 @@ void Runtime::start_recording_if_due() {
 
 void Runtime::hold_for_film(Display::Moment what) {
   if (what == Display::Moment::watched && moment() < display_->watched_moment()) return;
-  if (graphics_ || !closed_picture_) return display_->at_moment(moment(), machine.frame(), what, machine.random_moments.moments);
+  if (graphics_ || !closed_picture_)
+    return display_->at_moment(moment(), machine.frame(), what, machine.random_moments.moments);
   // Graphics closed: the picture as they closed, its palette back in register levels.
   uint8_t dac[256][3];
   for (int i = 0; i < 256; ++i)

@@ -267,8 +267,9 @@ ParsedSettings parse_settings(const Environment& getenv, const std::vector<std::
     s.from = *n;
   }
   if (s.from && s.stop && *s.from > *s.stop)
-    return r.error = "LAND1_FROM=" + std::to_string(*s.from) + ": after LAND1_STOP=" +
-                     std::to_string(*s.stop) + "; the moment shown first comes before the stop",
+    return r.error = "LAND1_FROM=" + std::to_string(*s.from) +
+                     ": after LAND1_STOP=" + std::to_string(*s.stop) +
+                     "; the moment shown first comes before the stop",
            r;
   if (const char* v = getenv("LAND1_REPLAY")) {
     if (*v == '\0') return r.error = bad("LAND1_REPLAY", v, "a file path"), r;

@@ -56,6 +56,7 @@ export class Film {
     this.endsProgram = false;  // the run ends the program (not waiting for a key)
     this.errors = [];
     this.position = -1;     // the moment the program is held at
+    this.shown = -1;        // the moment of the last picture a seek gave
     this.held = null;       // the hold it waits in
     this.arrival = null;    // resolves with the next hold
     this.recipe = null;
@@ -203,8 +204,12 @@ export class Film {
   // The picture at `moment` (clamped to the run), exact: { width, height, pixels, dac } with
   // views valid until the film moves again.
   async seek(moment) {
-    moment = Math.max(0, Math.min(this.length, Math.round(moment)));
-    if (moment === this.length && this.position !== this.length) return this.endPicture;
+    // Before the first kept state the program has drawn nothing yet.
+    moment = Math.max(this.states[0].moment, Math.min(this.length, Math.round(moment)));
+    if (moment === this.length && this.position !== this.length) {
+      this.shown = this.length;
+      return this.endPicture;
+    }
     if (moment !== this.position) {
       // An end hold is never run on: the program would end.
       if (this.held.what !== 0 || !(this.position < moment && moment - this.position <= this.spacing)) {
@@ -213,6 +218,7 @@ export class Film {
       }
       if (this.position < moment) await this.runTo(moment);
     }
+    this.shown = this.position;
     return this.picture();
   }
 

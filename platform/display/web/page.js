@@ -314,7 +314,7 @@ function unseenPage(more) {
   return Object.assign(page, more);
 }
 function launchFilm(query) {
-  return new Film(query, (page, on) => launch(Object.assign(unseenPage({}), page), on));
+  return new Film(query, (page, on) => launch(Object.assign(page, unseenPage(page)), on));
 }
 
 // The run the page shows as a film: `film`, indexed or on its way; `line` a recipe line of the
@@ -382,7 +382,8 @@ function recordClip(from, to) {
 
 // A live run whose answers are in, or that ended: its film, for the bar.
 function filmOfLive(page, final) {
-  page.module._land1_recipe_now();
+  // A run that ended told its recipe as it ended.
+  if (!final) page.module._land1_recipe_now();
   const film = launchFilm(filmQuery("?" + page.recipeQuery, !final));
   if (!final) {
     player.follow(film);

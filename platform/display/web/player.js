@@ -81,6 +81,7 @@ export function createPlayer(ui) {
     at = moment;
     const length = film && film.length !== null ? film.length : Math.max(moment, 0);
     slider.max = String(length);
+    if (film && film.states.length) slider.min = String(film.states[0].moment);
     slider.value = String(moment);
     const marks = film ? film.marks : [];
     slider.setAttribute("aria-valuetext", spokenMoment(marks, moment, ui.perSecond));
@@ -121,7 +122,7 @@ export function createPlayer(ui) {
         }
         paint(picture, image);
         ui.context.putImageData(image, 0, 0);
-        showMoment(Math.max(0, Math.min(film.length, Math.round(m))));
+        showMoment(film.shown);
         bar.dataset.shown = String(at);
       }
       seeking = null;

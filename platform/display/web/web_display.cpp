@@ -81,12 +81,16 @@ EM_ASYNC_JS(void, land1_web_hold,
                 memory: {stackEnd: stack_end, sp: Math.min(sp, stackSave()), top},
                 state: {
                   get sp() { return stackSave(); },
-                  set sp(v) { stackRestore(v); },
-                  get data() { return Asyncify.currData; },
-                  set data(v) { Asyncify.currData = v; },
-                },
-              });
-            });
+                  set sp(v) {
+  stackRestore(v); },
+                  get data() {
+  return Asyncify.currData; },
+                  set data(v) {
+  Asyncify.currData = v; },
+}
+,
+});
+});
 
 namespace platform::web {
 namespace {
@@ -119,8 +123,8 @@ class WebDisplay final : public Display {
 
   void at_moment(uint64_t moment, const FrameView& screen, Moment what,
                  const std::vector<uint64_t>& marks) override {
-    land1_web_hold(double(moment), int(what), screen.pixels, screen.size.width,
-                   screen.size.height, &screen.dac[0][0], marks.data(), int(marks.size()),
+    land1_web_hold(double(moment), int(what), screen.pixels, screen.size.width, screen.size.height,
+                   &screen.dac[0][0], marks.data(), int(marks.size()),
                    double(emscripten_stack_get_end()), double(emscripten_stack_get_current()),
                    double(reinterpret_cast<uintptr_t>(sbrk(0))));
   }
