@@ -88,8 +88,8 @@ void BM_BareLoopExactConversions(benchmark::State& state) {
 }
 BENCHMARK(BM_BareLoopExactConversions)->Unit(benchmark::kMicrosecond);
 
-// One row of the run's arithmetic alone, one sample at a time and in each width of lanes:
-// no plotting, no polls.
+// A time step's rows of the run's arithmetic alone, one sample at a time and in each width of
+// lanes: no plotting, no polls.
 void BM_MagnetRow(benchmark::State& state) {
   const auto lanes = land1::Lanes(state.range(0));
   if (lanes > land1::widest_lanes()) {
@@ -100,11 +100,11 @@ void BM_MagnetRow(benchmark::State& state) {
   const land1::RowFunction row = land1::row_in(lanes);
   const land1::GridProjection projection(prospettiva(0, 0, 319, 199));
   const land1::Magnet magnet{20, 30, 7, 10};
-  land1::RowPlot plot;
+  static land1::StepPlot plot;
   static land1::HeightField heights;
   heights.erase();
   for (auto _ : state) {
-    for (int16_t ky = 44; ky >= 0; --ky) row(projection, magnet, ky, heights, plot);
+    row(projection, magnet, 44, 45, heights, plot.offset, plot.color);
     benchmark::DoNotOptimize(plot);
   }
   state.counters["ns_per_sample"] =

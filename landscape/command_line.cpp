@@ -7,7 +7,7 @@ namespace land1 {
 namespace {
 
 constexpr const char* kUsage =
-    "Usage: land1 [--help | --version]\n"
+    "Usage: land1 [-h | --help | --version]\n"
     "A magnet landscape on a 320 x 200 screen with 256 colours. LAND1 asks for four numbers\n"
     "(read from standard input when that is a file or a pipe), lets the magnets work and keeps\n"
     "the picture until Esc or q.\n"
@@ -21,6 +21,7 @@ constexpr const char* kUsage =
     "  LAND1_SCREENSHOT=FILE                 the screen as a PNG at the end\n"
     "  LAND1_SCALE=N                         the window's size in multiples of 320 x 240\n"
     "  LAND1_ASPECT=4:3|square               the window's pixels: 4:3, or square at whole sizes\n"
+    "  LAND1_TERMINAL=auto|kitty|sixel|cells the terminal's picture: pixels or cells\n"
     "  LAND1_RECORD=FILE                     the run as an animated GIF (640 x 480), on the\n"
     "                                        PC's time\n"
     "  LAND1_CAPTURE_SCALE=N|exact           screenshots and recordings at N x 320 x 240, or\n"
@@ -48,7 +49,8 @@ std::string printable(std::string_view text) {
 int handle_command_line(int argc, const char* const* argv, std::FILE* out, std::FILE* err) {
   if (argc <= 1) return -1;
   const std::string_view first = argv[1];
-  if (argc == 2 && first == "--help") {
+  const bool help = first == "--help" || first == "-h";
+  if (argc == 2 && help) {
     std::fputs(kUsage, out);
     return 0;
   }
@@ -56,8 +58,8 @@ int handle_command_line(int argc, const char* const* argv, std::FILE* out, std::
     std::fputs("land1 " LAND1_VERSION "\n", out);
     return 0;
   }
-  const std::string_view bad = (first == "--help" || first == "--version") ? argv[2] : first;
-  std::fprintf(err, "land1: unknown argument '%s' (land1 takes only --help or --version)\n",
+  const std::string_view bad = (help || first == "--version") ? argv[2] : first;
+  std::fprintf(err, "land1: unknown argument '%s' (land1 takes only -h, --help or --version)\n",
                printable(bad).c_str());
   return 2;
 }

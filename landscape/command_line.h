@@ -1,5 +1,5 @@
 #pragma once
-// LAND1's command line: --help and --version, nothing else; the program itself takes none.
+// LAND1's command line: -h or --help, and --version, nothing else; the program itself takes none.
 
 #include <cstdio>
 

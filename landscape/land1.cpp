@@ -77,14 +77,13 @@ void move_land() {
     const auto mh = int16_t(min_h + random(min_h));
     const Magnet magnet{mx, my, mh, strength};
     for (int32_t j = 0; j <= int16_t(time_m - random(int16_t(time_m - 1))); ++j) {
-      for (int16_t ky = 44; ky >= 0; --ky) {
-        // The row's arithmetic runs first, with no call in its way; then its pixels are
-        // plotted and the keyboard polled one by one, so the screen and a key's moment are
-        // those of one sample after the other.
-        RowPlot row;
-        magnet_row(projection, magnet, ky, land, row);
-        if (platform::poke_and_poll(row.offset, row.color, kRow)) exit(0);
-      }
+      // The step's arithmetic runs first, with no call in its way; then its pixels are
+      // plotted and the keyboard polled one by one, so the screen and a key's moment are
+      // those of one sample after the other (heights the program never reaches after a key
+      // are never seen: it ends).
+      StepPlot step;
+      magnet_step(projection, magnet, land, step);
+      if (platform::poke_and_poll(step.offset, step.color, StepPlot::kSamples)) exit(0);
     }
   }
 }

@@ -9,13 +9,13 @@
 
 namespace land1::lane_rows {
 
-// Two lanes: SSE2, or wasm SIMD in the page.
-void row_sse2(const GridProjection& g, const Magnet& m, int16_t ky, HeightField& land,
-              RowPlot& plot);
-void row_avx2(const GridProjection& g, const Magnet& m, int16_t ky, HeightField& land,
-              RowPlot& plot);
-void row_avx512(const GridProjection& g, const Magnet& m, int16_t ky, HeightField& land,
-                RowPlot& plot);
+// Each is a RowFunction (lanes.h). Two lanes: SSE2, or wasm SIMD in the page.
+void row_sse2(const GridProjection& g, const Magnet& m, int16_t ky_first, int rows,
+              HeightField& land, uint16_t* offset, uint8_t* color);
+void row_avx2(const GridProjection& g, const Magnet& m, int16_t ky_first, int rows,
+              HeightField& land, uint16_t* offset, uint8_t* color);
+void row_avx512(const GridProjection& g, const Magnet& m, int16_t ky_first, int rows,
+                HeightField& land, uint16_t* offset, uint8_t* color);
 
 // The samples whose 32-bit truncation of the screen's y or of the colour left the 32-bit range
 // (or met -2^31 itself), set in `samples` by kx, plotted again by the exact conversions from

@@ -1,5 +1,6 @@
 #include "landscape/lanes.h"
 
+#include <algorithm>
 #include <string_view>
 
 #include "landscape/lane_rows.h"
@@ -29,9 +30,14 @@ Lanes processor_lanes() {
 const Lanes widest = processor_lanes();
 Lanes chosen = widest;
 
-void scalar_row(const GridProjection& g, const Magnet& m, int16_t ky, HeightField& land,
-                RowPlot& plot) {
-  magnet_row_scalar(g.view, m, ky, land, plot);
+void scalar_row(const GridProjection& g, const Magnet& m, int16_t ky_first, int rows,
+                HeightField& land, uint16_t* offset, uint8_t* color) {
+  for (int r = 0; r < rows; ++r) {
+    RowPlot plot;
+    magnet_row_scalar(g.view, m, int16_t(ky_first - r), land, plot);
+    std::copy_n(plot.offset, kRow, offset + r * kRow);
+    std::copy_n(plot.color, kRow, color + r * kRow);
+  }
 }
 
 constexpr const char* kNames[] = {"scalar", "sse2", "avx2", "avx512"};

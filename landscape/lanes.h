@@ -18,9 +18,13 @@ const char* lanes_name(Lanes lanes);
 // The widest lanes both this build and this processor have.
 Lanes widest_lanes();
 
-using RowFunction = void (*)(const GridProjection&, const Magnet&, int16_t, HeightField&, RowPlot&);
+// Rows ky_first, ky_first - 1, ... (`rows` of them) of `land` under a magnet: row i's kLaneRow
+// pixel offsets and colours go to offset + i * kRow and color + i * kRow, so that its padding
+// lanes land where the next row's first samples go, and are overwritten by them.
+using RowFunction = void (*)(const GridProjection&, const Magnet&, int16_t ky_first, int rows,
+                             HeightField&, uint16_t* offset, uint8_t* color);
 
-// The row in `lanes`; call only for lanes up to widest_lanes().
+// The rows in `lanes`; call only for lanes up to widest_lanes().
 RowFunction row_in(Lanes lanes);
 
 // The lanes LAND1_LANES names (`setting`; null or empty: the widest). Empty when they are

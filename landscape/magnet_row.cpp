@@ -54,7 +54,11 @@ void magnet_row_scalar(const prospettiva& view, const Magnet& m, int16_t ky, Hei
 
 void magnet_row(const GridProjection& g, const Magnet& m, int16_t ky, HeightField& land,
                 RowPlot& plot) {
-  row_in(chosen_lanes())(g, m, ky, land, plot);
+  row_in(chosen_lanes())(g, m, ky, 1, land, plot.offset, plot.color);
+}
+
+void magnet_step(const GridProjection& g, const Magnet& m, HeightField& land, StepPlot& plot) {
+  row_in(chosen_lanes())(g, m, kRow - 1, kRow, land, plot.offset, plot.color);
 }
 
 namespace lane_rows {

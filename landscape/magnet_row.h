@@ -35,6 +35,14 @@ struct RowPlot {
   alignas(64) uint8_t color[kLaneRow];    // kx 0-44; the rest is padding
 };
 
+// A time step's plot: its rows one after the other in the order they are plotted, ky 44
+// first, kRow samples each, and room for the last row's padding.
+struct StepPlot {
+  static constexpr int kSamples = kRow * kRow;
+  alignas(64) uint16_t offset[kSamples + kLaneRow - kRow];
+  alignas(64) uint8_t color[kSamples + kLaneRow - kRow];
+};
+
 // Row ky of `land` (land[kx][ky] for every kx) under magnet m, one sample after the other by
 // the program's formulas.
 void magnet_row_scalar(const prospettiva& view, const Magnet& m, int16_t ky, HeightField& land,
@@ -43,5 +51,10 @@ void magnet_row_scalar(const prospettiva& view, const Magnet& m, int16_t ky, Hei
 // The same, every bit, in the lanes chosen at start (see lanes.h).
 void magnet_row(const GridProjection& grid, const Magnet& m, int16_t ky, HeightField& land,
                 RowPlot& plot);
+
+// A whole time step, rows ky 44 down to 0, in the chosen lanes. The rows of a step are
+// independent of each other, so working them out before any is plotted lets the processor
+// overlap one row's divisions with the next row's.
+void magnet_step(const GridProjection& grid, const Magnet& m, HeightField& land, StepPlot& plot);
 
 }  // namespace land1

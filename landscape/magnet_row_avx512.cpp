@@ -16,8 +16,8 @@
 
 namespace land1::lane_rows {
 
-void row_avx512(const GridProjection& g, const Magnet& m, int16_t ky, HeightField& land,
-                RowPlot& plot) {
+void row_avx512(const GridProjection& g, const Magnet& m, int16_t ky_first, int rows,
+                HeightField& land, uint16_t* plot_offset, uint8_t* plot_color) {
   // Everything the loop reads, as locals and unaliased pointers, so that no store into the
   // row makes the compiler load them again.
   const __m512d level = _mm512_set1_pd(double(m.h));
@@ -35,58 +35,69 @@ void row_avx512(const GridProjection& g, const Magnet& m, int16_t ky, HeightFiel
                        -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1);
   const __m256i join_words = _mm256_setr_epi32(0, 1, 4, 5, 2, 3, 6, 7);
   const __m256i join_bytes = _mm256_setr_epi32(0, 4, 1, 2, 3, 5, 6, 7);
-  const int dy = ky - m.y;
-  const __m256i dy2 = _mm256_set1_epi32(dy * dy);
   const __m256i eight = _mm256_set1_epi32(8);
-  __m256i gx = _mm256_sub_epi32(_mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7),
-                                _mm256_set1_epi32(m.x));  // kx - m.x
-  float* __restrict heights = land.row(ky);
-  const double* __restrict slope = g.slope[ky];
+  const __m256i gx0 = _mm256_sub_epi32(_mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7),
+                                       _mm256_set1_epi32(m.x));  // kx - m.x
   const double* __restrict dx = g.dx;
-  const int32_t* __restrict screen_x = g.screen_x[ky];
-  uint16_t* __restrict offsets = plot.offset;
-  uint8_t* __restrict colors = plot.color;
-  uint64_t exact = 0;  // the samples the exact conversions plot
-  alignas(64) double exact_y[kLaneRow], exact_shade[kLaneRow];
-  for (int kx = 0; kx < kLaneRow; kx += 8, gx = _mm256_add_epi32(gx, eight)) {
-    // (kx - m.x)^2 + dy^2 as 16-bit integers, then as doubles.
-    const __m256i sum = _mm256_add_epi32(_mm256_mullo_epi32(gx, gx), dy2);
-    const __m512d grid = _mm512_cvtepi32_pd(_mm256_srai_epi32(_mm256_slli_epi32(sum, 16), 16));
-    const __m512d old = _mm512_cvtps_pd(_mm256_load_ps(heights + kx));
-    const __m512d height = _mm512_sub_pd(old, level);
-    const __m512d divisor = _mm512_add_pd(_mm512_mul_pd(height, height), grid);
-    const __m512d valore = _mm512_div_pd(strength, divisor);
-    // Narrowing by the processor rounds to nearest and past the float range to infinity.
-    const __m256 fresh = _mm512_cvtpd_ps(_mm512_sub_pd(old, valore));
-    _mm256_store_ps(heights + kx, fresh);
-    const __m512d h =
-        _mm512_mul_pd(_mm512_castsi512_pd(_mm512_xor_si512(
-                          _mm512_castpd_si512(_mm512_cvtps_pd(fresh)), _mm512_castpd_si512(sign))),
-                      fifty);
-    const __m512d shade = _mm512_add_pd(h, thirty);
-    const __m512d sy = _mm512_add_pd(
-        top, _mm512_div_pd(_mm512_mul_pd(_mm512_sub_pd(ih, h), _mm512_load_pd(slope + kx)),
-                           _mm512_load_pd(dx + kx)));
-    // 32-bit truncations: where in range their low bits are those of the exact ones.
-    const __m256i color = _mm512_cvttpd_epi32(shade), y = _mm512_cvttpd_epi32(sy);
-    const __m256i x = _mm256_load_si256(reinterpret_cast<const __m256i*>(screen_x + kx));
-    const __m256i offset = _mm256_add_epi16(_mm256_mullo_epi16(y, width), x);
-    // Each half's four words (or bytes) in its low dword or two, then the halves joined.
-    const __m256i w = _mm256_permutevar8x32_epi32(_mm256_shuffle_epi8(offset, words), join_words);
-    _mm_store_si128(reinterpret_cast<__m128i*>(offsets + kx), _mm256_castsi256_si128(w));
-    const __m256i b = _mm256_permutevar8x32_epi32(_mm256_shuffle_epi8(color, bytes), join_bytes);
-    _mm_storel_epi64(reinterpret_cast<__m128i*>(colors + kx), _mm256_castsi256_si128(b));
-    if (_mm256_movemask_epi8(_mm256_or_si256(_mm256_cmpeq_epi32(color, indefinite),
-                                             _mm256_cmpeq_epi32(y, indefinite))) != 0)
-        [[unlikely]] {
-      // Out of the 32-bit range (or -2^31 itself): the exact conversions decide, below.
-      _mm512_store_pd(exact_y + kx, sy);
-      _mm512_store_pd(exact_shade + kx, shade);
-      exact |= uint64_t(0xff) << kx;
+  // First every height, then every pixel: each pass's chain from load to store is half the
+  // whole, so the processor keeps more samples in flight and the divider busy.
+  for (int r = 0; r < rows; ++r) {
+    const int dy = ky_first - r - m.y;
+    const __m256i dy2 = _mm256_set1_epi32(dy * dy);
+    __m256i gx = gx0;
+    float* __restrict heights = land.row(ky_first - r);
+    for (int kx = 0; kx < kLaneRow; kx += 8, gx = _mm256_add_epi32(gx, eight)) {
+      // (kx - m.x)^2 + dy^2 as 16-bit integers, then as doubles.
+      const __m256i sum = _mm256_add_epi32(_mm256_mullo_epi32(gx, gx), dy2);
+      const __m512d grid = _mm512_cvtepi32_pd(_mm256_srai_epi32(_mm256_slli_epi32(sum, 16), 16));
+      const __m512d old = _mm512_cvtps_pd(_mm256_load_ps(heights + kx));
+      const __m512d height = _mm512_sub_pd(old, level);
+      const __m512d divisor = _mm512_add_pd(_mm512_mul_pd(height, height), grid);
+      const __m512d valore = _mm512_div_pd(strength, divisor);
+      // Narrowing by the processor rounds to nearest and past the float range to infinity.
+      _mm256_store_ps(heights + kx, _mm512_cvtpd_ps(_mm512_sub_pd(old, valore)));
     }
   }
-  if (exact != 0) [[unlikely]]
-    plot_exactly(exact, exact_y, exact_shade, screen_x, offsets, colors);
+  for (int r = 0; r < rows; ++r) {
+    const int ky = ky_first - r;
+    const float* __restrict heights = land.row(ky);
+    const double* __restrict slope = g.slope[ky];
+    const int32_t* __restrict screen_x = g.screen_x[ky];
+    uint16_t* __restrict offsets = plot_offset + r * kRow;
+    uint8_t* __restrict colors = plot_color + r * kRow;
+    uint64_t exact = 0;  // the samples the exact conversions plot
+    alignas(64) double exact_y[kLaneRow], exact_shade[kLaneRow];
+    for (int kx = 0; kx < kLaneRow; kx += 8) {
+      const __m256 fresh = _mm256_load_ps(heights + kx);
+      const __m512d h = _mm512_mul_pd(
+          _mm512_castsi512_pd(_mm512_xor_si512(_mm512_castpd_si512(_mm512_cvtps_pd(fresh)),
+                                               _mm512_castpd_si512(sign))),
+          fifty);
+      const __m512d shade = _mm512_add_pd(h, thirty);
+      const __m512d sy = _mm512_add_pd(
+          top, _mm512_div_pd(_mm512_mul_pd(_mm512_sub_pd(ih, h), _mm512_load_pd(slope + kx)),
+                             _mm512_load_pd(dx + kx)));
+      // 32-bit truncations: where in range their low bits are those of the exact ones.
+      const __m256i color = _mm512_cvttpd_epi32(shade), y = _mm512_cvttpd_epi32(sy);
+      const __m256i x = _mm256_load_si256(reinterpret_cast<const __m256i*>(screen_x + kx));
+      const __m256i offset = _mm256_add_epi16(_mm256_mullo_epi16(y, width), x);
+      // Each half's four words (or bytes) in its low dword or two, then the halves joined.
+      const __m256i w = _mm256_permutevar8x32_epi32(_mm256_shuffle_epi8(offset, words), join_words);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(offsets + kx), _mm256_castsi256_si128(w));
+      const __m256i b = _mm256_permutevar8x32_epi32(_mm256_shuffle_epi8(color, bytes), join_bytes);
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(colors + kx), _mm256_castsi256_si128(b));
+      if (_mm256_movemask_epi8(_mm256_or_si256(_mm256_cmpeq_epi32(color, indefinite),
+                                               _mm256_cmpeq_epi32(y, indefinite))) != 0)
+          [[unlikely]] {
+        // Out of the 32-bit range (or -2^31 itself): the exact conversions decide, below.
+        _mm512_store_pd(exact_y + kx, sy);
+        _mm512_store_pd(exact_shade + kx, shade);
+        exact |= uint64_t(0xff) << kx;
+      }
+    }
+    if (exact != 0) [[unlikely]]
+      plot_exactly(exact, exact_y, exact_shade, screen_x, offsets, colors);
+  }
 }
 
 }  // namespace land1::lane_rows

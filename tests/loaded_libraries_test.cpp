@@ -74,9 +74,13 @@ TEST(LoadedLibraries, WindowRowSaysWhyItsModuleCannotBeLoaded) {
   const std::vector<std::string> env = {"LAND1_VIDEO=window", "DISPLAY=:0"};
   const std::string refused = "land1: LAND1_VIDEO=window: a valid choice, but not usable here: ";
 
+  // Every folder looked in, once each, and what to install.
   land1_test::ProgramResult r = land1_test::run_program(program, prefix.path(), "", env);
   EXPECT_EQ(r.status, 2);
-  EXPECT_EQ(r.err, refused + "its module " + module.string() + " is not installed\n");
+  EXPECT_EQ(r.err, refused + "its module window.so is not installed (looked in " +
+                       module.parent_path().string() + ", " +
+                       (prefix.path() / "bin" / LAND1_MODULE_DIR).string() +
+                       "): install the land1 package, or LAND1 built with SDL2 (libsdl2-dev)\n");
 
   fs::create_directories(module.parent_path());
   std::ofstream(module) << "not a module\n";

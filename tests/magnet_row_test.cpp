@@ -95,7 +95,7 @@ TEST(MagnetRow, LanesAnswerAsTheScalarSamplesBitForBit) {
         for (int16_t ky = 44; ky >= 0; --ky) {
           RowPlot want, got;
           magnet_row_scalar(view, m, ky, scalar, want);
-          row(projection, m, ky, in_lanes, got);
+          row(projection, m, ky, 1, in_lanes, got.offset, got.color);
           for (int kx = 0; kx < kRow; ++kx) {
             ASSERT_EQ(std::bit_cast<uint32_t>(in_lanes[kx][ky]),
                       std::bit_cast<uint32_t>(scalar[kx][ky]))

@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -149,6 +150,47 @@ TEST_F(Program, UnusableSettingEndsBeforeGraphicsWithStatus2) {
   }
 }
 
+std::vector<std::string> sorted_lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  std::sort(lines.begin(), lines.end());
+  return lines;
+}
+
+// A misspelt setting would be ignored without a word: one line names the nearest, and the
+// run is the same, status and picture.
+TEST_F(Program, UnknownVariableIsOneLineNamingTheNearestSettingAndTheRunGoesOn) {
+  struct Case {
+    std::vector<std::string> env;
+    std::string err;
+  } cases[] = {
+      {{"LAND1_SPED=max"}, "land1: LAND1_SPED is not a setting; did you mean LAND1_SPEED?\n"},
+      {{"LAND1_clock=7", "LAND1_XYZZY="},
+       "land1: LAND1_clock is not a setting; did you mean LAND1_CLOCK?\n"
+       "land1: LAND1_XYZZY is not a setting (land1 --help lists them)\n"},
+      {{"LAND1_LANES=scalar", "LAND1_UPDATE_GOLDEN=1", "LAND1_SPEED=max"}, ""},
+  };
+  for (Case& c : cases) {
+    c.env.push_back("LAND1_CLOCK=1000");
+    const auto r = run("5 10 5 5\n", c.env);
+    EXPECT_EQ(r.status, 0) << c.err;
+    EXPECT_EQ(r.out, kDialogue);
+    // The environment's order is not ours to know.
+    EXPECT_EQ(sorted_lines(r.err), sorted_lines(c.err));
+    EXPECT_TRUE(land1_test::matches_golden(
+        shot, std::string(LAND1_SOURCE_DIR) + "/tests/golden/land1_5_10_5_5.png"));
+  }
+  // Beside a setting that cannot be used: both lines, and the refusal's status.
+  const auto r = run("5 10 5 5\n", {"LAND1_SPED=max", "LAND1_SPEED=fast"});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.err.rfind("land1: LAND1_SPED is not a setting; did you mean LAND1_SPEED?\n"
+                        "land1: LAND1_SPEED=fast: not usable",
+                        0),
+            0u)
+      << r.err;
+}
+
 TEST_F(Program, UnwritableCaptureIsOneEscapedLineAndStatus1) {
   // A path chosen to retitle the terminal the line is printed on.
   const std::string hostile = (dir / "missing" / "\x1b]2;PWNED\x07").string();
@@ -156,7 +198,7 @@ TEST_F(Program, UnwritableCaptureIsOneEscapedLineAndStatus1) {
   struct Case {
     std::string screenshot, record, line;
   } cases[] = {
-      {hostile + ".png", "", "LAND1_SCREENSHOT: cannot write " + shown + ".png: "},
+      {hostile + ".png", "", "land1: LAND1_SCREENSHOT: cannot write " + shown + ".png: "},
       // A recording's file is begun when the recording starts: refused there.
       {shot, hostile + ".gif", "land1: cannot record " + shown + ".gif: "},
   };
@@ -179,6 +221,10 @@ TEST_F(Program, HelpAndVersionPrintAndEndWithStatus0WithoutStarting) {
   for (const char* part : {"Usage: land1", "LAND1_VIDEO", "LAND1_SPEED", "LAND1_CLOCK",
                            "LAND1_KEYS", "LAND1_SCREENSHOT", "LAND1_SCALE", "man 6 land1"})
     EXPECT_NE(help.out.find(part), std::string::npos) << part;
+  const auto short_help = land1_test::run_command({program, "-h"}, dir.string(), "", {});
+  EXPECT_EQ(short_help.status, 0) << short_help.err;
+  EXPECT_EQ(short_help.out, help.out) << "-h is --help";
+  EXPECT_EQ(short_help.err, "");
   const auto version = land1_test::run_command({program, "--version"}, dir.string(), "", {});
   EXPECT_EQ(version.status, 0);
   EXPECT_EQ(version.out, "land1 " LAND1_VERSION "\n");
@@ -187,7 +233,8 @@ TEST_F(Program, HelpAndVersionPrintAndEndWithStatus0WithoutStarting) {
 
 TEST_F(Program, AnyOtherArgumentIsAOneLineErrorWithStatus2) {
   const std::vector<std::vector<std::string>> cases = {
-      {"-h"}, {"5"}, {""}, {"--"}, {"--help", "x"}, {"--version", "--help"}, {"bad\nline"}};
+      {"-x"},       {"5"}, {""}, {"--"}, {"--help", "x"}, {"-h", "-h"}, {"--version", "--help"},
+      {"bad\nline"}};
   for (auto args : cases) {
     args.insert(args.begin(), program);
     const auto r = land1_test::run_command(args, dir.string(), "5 10 5 5\n",
@@ -287,7 +334,7 @@ TEST_F(Program, ScreenshotPastTheFileSizeLimitKeepsTheOldOne) {
   ASSERT_TRUE(p.communicate("5 10 5 5\n", std::chrono::seconds(60), out, ignored));
   EXPECT_EQ(p.wait(), 1);
   EXPECT_EQ(file_text(shot), "the previous picture");
-  EXPECT_EQ(file_text(err), "LAND1_SCREENSHOT: cannot write " + shot + ": File too large\n");
+  EXPECT_EQ(file_text(err), "land1: LAND1_SCREENSHOT: cannot write " + shot + ": File too large\n");
   for (const auto& e : fs::directory_iterator(dir))
     EXPECT_TRUE(e.path() == shot || e.path() == err) << "left behind: " << e.path();
 }
@@ -347,7 +394,7 @@ TEST_F(Program, CapturesRefuseAPlantedLinkAndABlockDeviceLeavingBothAlone) {
   EXPECT_NE(r.err.find("cannot record " + disk + ": a block device is not written to"),
             std::string::npos)
       << r.err;
-  EXPECT_NE(r.err.find("LAND1_SCREENSHOT: cannot write " + planted +
+  EXPECT_NE(r.err.find("land1: LAND1_SCREENSHOT: cannot write " + planted +
                        ": not following a link that another user made in a shared folder"),
             std::string::npos)
       << r.err;

@@ -239,13 +239,22 @@ TEST(Title, SaysTheProgramAndWhatThePcDoes) {
     TitleState state;
     const char* text;
   } cases[] = {
-      {{false, false, false, 20000, ""}, "LAND1 \u2014 20000 px/s"},
-      {{false, false, false, 0, ""}, "LAND1 \u2014 full speed"},
-      {{false, true, false, 20000, ""}, "LAND1 \u2014 waiting for a key"},
-      {{true, true, true, 20000, ""}, "LAND1 \u2014 paused \u2014 recording"},
-      {{false, false, true, 625, "land1-0002.gif"},
+      {{false, false, false, 20000, "", 0, 0, ""}, "LAND1 \u2014 20000 px/s"},
+      {{false, false, false, 0, "", 0, 0, ""}, "LAND1 \u2014 full speed"},
+      {{false, true, false, 20000, "", 0, 0, ""}, "LAND1 \u2014 waiting for a key"},
+      {{true, true, true, 20000, "", 0, 0, ""}, "LAND1 \u2014 paused \u2014 recording"},
+      {{false, false, true, 625, "land1-0002.gif", 0, 0, ""},
        "LAND1 \u2014 625 px/s \u2014 recording \u2014 land1-0002.gif"},
-      {{false, false, false, 5, "a\x1b]0;x\x07.png"}, "LAND1 \u2014 5 px/s \u2014 a]0;x.png"},
+      {{false, false, false, 5, "a\x1b]0;x\x07.png", 0, 0, ""},
+       "LAND1 \u2014 5 px/s \u2014 a]0;x.png"},
+      // The dialogue's wait says which answer; the end's says how to end.
+      {{false, true, false, 20000, "", 2, 4, ""}, "LAND1 \u2014 asking answer 2 of 4"},
+      {{false, true, false, 20000, "", 5, 4, ""}, "LAND1 \u2014 asking answer 5"},
+      {{false, true, false, 20000, "", 1, 0, ""}, "LAND1 \u2014 asking answer 1"},
+      {{false, true, false, 20000, "", 0, 4, "Esc or q"},
+       "LAND1 \u2014 finished: Esc or q ends it"},
+      {{true, true, false, 20000, "", 2, 4, ""}, "LAND1 \u2014 paused"},
+      {{false, false, false, 20000, "", 0, 4, "Esc or q"}, "LAND1 \u2014 20000 px/s"},
   };
   for (const Case& c : cases) EXPECT_EQ(platform::title_text("LAND1", c.state), c.text);
   // A program's name with C1 controls, raw or in UTF-8 (ST, CSI), cannot end the title early.

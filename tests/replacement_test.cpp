@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <thread>
@@ -118,6 +119,44 @@ TEST(Replacement, AbandonedOrKilledLeavesTheOldFileAndNothingBeside) {
   ::close(ready[1]);
   EXPECT_EQ(contents(target), "old");
   EXPECT_EQ(names_in(dir.path()), std::set<std::string>{"movie.gif"});
+}
+
+TEST(Replacement, NewFileNeverReplacesOneMadeMeanwhile) {
+  const land1_test::TempDir dir("land1_repl_");
+  // The names after "a": "b", "c", then none.
+  const auto next = [](const std::string& taken) -> std::optional<std::string> {
+    if (taken == "a") return "b";
+    if (taken == "b") return "c";
+    return std::nullopt;
+  };
+  platform::Replacement r;
+  std::string error;
+  ASSERT_TRUE(r.open_new(dir.file("a"), next, error)) << error;
+  std::fputs("mine", r.file());
+  // Another process takes "a" and "b" while this file is written.
+  { std::ofstream(dir.file("a")) << "theirs a"; }
+  { std::ofstream(dir.file("b")) << "theirs b"; }
+  ASSERT_TRUE(r.commit(error)) << error;
+  EXPECT_EQ(r.placed(), dir.file("c"));
+  EXPECT_EQ(contents(dir.file("a")), "theirs a");
+  EXPECT_EQ(contents(dir.file("b")), "theirs b");
+  EXPECT_EQ(contents(dir.file("c")), "mine");
+
+  // Every name taken: nothing replaced, nothing left beside.
+  ASSERT_TRUE(r.open_new(dir.file("a"), next, error)) << error;
+  std::fputs("more", r.file());
+  EXPECT_FALSE(r.commit(error));
+  EXPECT_FALSE(error.empty());
+  EXPECT_EQ(r.placed(), "");
+  EXPECT_EQ(names_in(dir.path()), (std::set<std::string>{"a", "b", "c"}));
+  EXPECT_EQ(contents(dir.file("c")), "mine");
+
+  // A name given to open() is replaced, as it always was.
+  ASSERT_TRUE(r.open(dir.file("a"), error)) << error;
+  std::fputs("replaced", r.file());
+  ASSERT_TRUE(r.commit(error)) << error;
+  EXPECT_EQ(r.placed(), dir.file("a"));
+  EXPECT_EQ(contents(dir.file("a")), "replaced");
 }
 
 TEST(Replacement, TargetsThatAreNotFiles) {

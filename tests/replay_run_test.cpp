@@ -4,10 +4,10 @@
 
 #include <filesystem>
 #include <fstream>
-#include <optional>
+#include <vector>
 
 #include "platform/runtime/recipe_file.h"
-#include "platform/screenshot/screenshot.h"
+#include "platform/screenshot/png_texts.h"
 #include "tests/support/run_program.h"
 #include "tests/support/temp_dir.h"
 
@@ -30,10 +30,13 @@ class Replay : public ::testing::Test {
     return run("", env);
   }
   std::string recipe_of(const std::string& png) {
-    std::optional<std::string> text;
+    std::vector<std::string> texts;
     std::string error;
-    EXPECT_TRUE(platform::read_png_text(png, platform::kRecipeKeyword, text, error)) << error;
-    return text.value_or("");
+    std::FILE* f = std::fopen(png.c_str(), "rb");
+    EXPECT_TRUE(f && platform::read_png_texts(f, platform::kRecipeKeyword, 4096, texts, error))
+        << error;
+    if (f) std::fclose(f);
+    return texts.empty() ? "" : texts[0];
   }
 
   land1_test::TempDir temp{"land1_replay_"};

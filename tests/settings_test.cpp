@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <map>
+#include <regex>
+#include <set>
+
+#include "platform/runtime/setting_names.h"
 
 namespace {
 
@@ -54,6 +59,8 @@ TEST(Settings, ReadsEveryVariable) {
   EXPECT_FALSE(s.square_pixels);
   EXPECT_TRUE(parse({{"LAND1_ASPECT", "square"}}).settings.square_pixels);
   EXPECT_FALSE(parse({{"LAND1_ASPECT", "4:3"}}).settings.square_pixels);
+  EXPECT_EQ(parse({{"LAND1_TERMINAL", "sixel"}}).settings.terminal_pictures, "sixel");
+  EXPECT_EQ(parse({{"LAND1_TERMINAL", "auto"}}).settings.terminal_pictures, "");
 }
 
 TEST(Settings, KeyNamesInAnyCaseButOneCharacterKeepsItsCase) {
@@ -98,7 +105,8 @@ TEST(Settings, UnusableValuesNameTheVariableOnOneLine) {
       {"LAND1_KEYS", "x:q"},        {"LAND1_KEYS", "3q"},         {"LAND1_KEYS", "3:q,"},
       {"LAND1_SCALE", "0"},         {"LAND1_SCALE", "2x"},        {"LAND1_SCREENSHOT", ""},
       {"LAND1_ASPECT", "16:9"},     {"LAND1_ASPECT", "SQUARE"},   {"LAND1_RECORD", ""},
-      {"LAND1_CAPTURE_SCALE", "0"}, {"LAND1_CAPTURE_SCALE", "9"}, {"LAND1_CAPTURE_SCALE", "EXACT"}};
+      {"LAND1_CAPTURE_SCALE", "0"}, {"LAND1_CAPTURE_SCALE", "9"}, {"LAND1_CAPTURE_SCALE", "EXACT"},
+      {"LAND1_TERMINAL", "Kitty"},  {"LAND1_TERMINAL", ""}};
   for (auto [name, value] : bad) {
     const auto r = parse({{name, value}});
     EXPECT_NE(r.error.find(name), std::string::npos) << name << "=" << value << ": " << r.error;
@@ -141,6 +149,65 @@ TEST(Settings, ErrorShowsTheValueEscapedAndCutOnOneLine) {
   EXPECT_EQ(error.rfind("LAND1_SPEED=\\n\\n\\n", 0), 0u) << error;
   EXPECT_NE(error.find("...: not usable; LAND1_SPEED accepts max or"), std::string::npos) << error;
   for (char c : error) EXPECT_GE(uint8_t(c), 0x20);
+}
+
+TEST(SettingNames, AMisspeltNameGetsTheNearestSettingAndAStrangeOneNone) {
+  std::vector<std::string> known = platform::platform_setting_names();
+  known.push_back("LAND1_LANES");
+  const std::pair<const char*, const char*> cases[] = {
+      {"LAND1_SPED", "LAND1_SPEED"},
+      {"LAND1_speed", "LAND1_SPEED"},
+      {"LAND1_VIDOE", "LAND1_VIDEO"},
+      {"LAND1_STPO", "LAND1_STOP"},
+      {"LAND1_CLOK", "LAND1_CLOCK"},
+      {"LAND1_SCREENSHOTS", "LAND1_SCREENSHOT"},
+      {"LAND1_SCREEN_SHOT", "LAND1_SCREENSHOT"},
+      {"LAND1_CAPTURE", "LAND1_CAPTURE_SCALE"},
+      {"LAND1_RECORDING", "LAND1_RECORD"},
+      {"LAND1_KEY", "LAND1_KEYS"},
+      {"LAND1_LANE", "LAND1_LANES"},
+      {"LAND1_ASPCET", "LAND1_ASPECT"},
+      {"LAND1_XYZZY", ""},
+      {"LAND1_HOME", ""},
+      {"LAND1_S", ""},
+      {"LAND1_", ""},
+      {"LAND1_ZOOM", ""},
+  };
+  for (const auto& [name, nearest] : cases)
+    EXPECT_EQ(platform::nearest_name(name, known), nearest) << name;
+}
+
+TEST(SettingNames, EnvironmentNotesNameOnlyWhatNothingReads) {
+  const char* const environment[] = {"PATH=/usr/bin",
+                                     "LAND1_SPEED=max",
+                                     "LAND1_SPED=1",
+                                     "LAND1_LANES=scalar",     // the program's own
+                                     "LAND1_UPDATE_GOLDEN=1",  // the tests' own
+                                     "LAND1_XYZZY",            // no value at all
+                                     "LAND1_\x1b]2;x\x07=1",   // printed escaped
+                                     "land1_speed=1",          // not LAND1's
+                                     nullptr};
+  const std::vector<std::string> expected = {
+      "LAND1_SPED is not a setting; did you mean LAND1_SPEED?",
+      "LAND1_XYZZY is not a setting (land1 --help lists them)",
+      "LAND1_\\x1b]2;x\\x07 is not a setting (land1 --help lists them)"};
+  EXPECT_EQ(platform::unknown_variable_notes(environment), expected);
+  EXPECT_TRUE(platform::unknown_variable_notes(nullptr).empty());
+}
+
+// The list the notes go by is the settings' reader's own; the docs' table must say the same.
+TEST(SettingNames, EveryDocumentedSettingIsReadAndEveryReadOneDocumented) {
+  std::ifstream in(LAND1_SOURCE_DIR "/docs/settings.md");
+  ASSERT_TRUE(in) << "docs/settings.md";
+  std::set<std::string> documented;
+  const std::regex row(R"(^\| `(LAND1_[A-Z_]+)` \|)");
+  for (std::string line; std::getline(in, line);)
+    if (std::smatch m; std::regex_search(line, m, row)) documented.insert(m[1]);
+  std::set<std::string> read(platform::platform_setting_names().begin(),
+                             platform::platform_setting_names().end());
+  read.insert("LAND1_LANES");
+  EXPECT_EQ(documented, read);
+  EXPECT_GE(read.size(), 12u);
 }
 
 }  // namespace

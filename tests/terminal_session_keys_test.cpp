@@ -83,7 +83,7 @@ TEST_F(TerminalSession, HotKeysPauseTheRunChangeItsSpeedTakeAScreenshotAndSetThe
   pane.type_line(program_line("LAND1_SPEED=2000", dir.string()));
   wait_for_dialogue(pane);
   EXPECT_TRUE(eventually(
-      [&] { return pane.format("#{pane_title}") == "LAND1 \u2014 waiting for a key"; }, 10))
+      [&] { return pane.format("#{pane_title}") == "LAND1 \u2014 asking answer 1 of 4"; }, 10))
       << pane.format("#{pane_title}");
   answer(pane);
   wait_for_landscape(pane, 40);
@@ -105,7 +105,8 @@ TEST_F(TerminalSession, HotKeysPauseTheRunChangeItsSpeedTakeAScreenshotAndSetThe
   EXPECT_TRUE(eventually([&] { return pane.colored() != paused; }, 5)) << "the run goes on";
   for (int i = 0; i < 9; ++i) pane.keys({"C-F12"});  // up to full speed: the run ends at once
   EXPECT_TRUE(eventually(
-      [&] { return pane.format("#{pane_title}") == "LAND1 \u2014 waiting for a key"; }, 10))
+      [&] { return pane.format("#{pane_title}") == "LAND1 \u2014 finished: Esc or q ends it"; },
+      10))
       << pane.format("#{pane_title}");
   pane.keys({"C-F5"});
   EXPECT_TRUE(eventually([&] { return fs::exists(dir / "land1-0001.png"); }, 10));

@@ -19,8 +19,8 @@ class Captures {
  public:
   using Clock = std::chrono::steady_clock;
 
-  // `f(path)` is called with each recording's file once it is in place.
-  void on_recorded(std::function<void(const std::string& path)> f) { recorded_ = std::move(f); }
+  // `f(path)` is called with each recording's and screenshot's file once it is in place.
+  void on_captured(std::function<void(const std::string& path)> f) { captured_ = std::move(f); }
 
   // Pictures at the LAND1_CAPTURE_SCALE setting (capture_scale.h).
   void set_scale(int capture_scale) { scale_ = capture_scale; }
@@ -28,8 +28,11 @@ class Captures {
   bool recording() const { return recorder_.active(); }
 
   // Recording to `path` starts with `first`; `paced` single-pixel writes so far. The frames
-  // go to an unnamed file as they come; `path` is replaced only when the recording ends.
-  void start_recording(const std::string& path, const FrameView& first, uint64_t paced);
+  // go to an unnamed file as they come; `path` is replaced only when the recording ends. A
+  // name the hot key chose (`named_here`) is claimed instead, and while another file has it
+  // the recording takes the next free land1-NNNN.gif.
+  void start_recording(const std::string& path, const FrameView& first, uint64_t paced,
+                       bool named_here = false);
   // The recording ends with `last`, `paced` pixel writes so far at `speed`, and is put in
   // place of `path` with the run's `recipe`.
   void stop_recording(const FrameView& last, uint64_t paced, uint64_t speed,
@@ -56,7 +59,8 @@ class Captures {
     recorder_.time().waited(us > 0 ? uint64_t(us) : 0, draws);
   }
 
-  // The screen to the next free land1-NNNN.png, with the run's `recipe`.
+  // The screen to the next free land1-NNNN.png, with the run's `recipe`: a name another file
+  // took meanwhile is passed over, never replaced.
   void screenshot(const FrameView& frame, const std::string& recipe);
   // The hot key: a recording to the next free land1-NNNN.gif starts, or the one running ends
   // (with the run's `recipe`).
@@ -81,7 +85,7 @@ class Captures {
 
   int scale_ = kDefaultCaptureScale;
   Replacement file_;  // the recording's file while it runs
-  std::function<void(const std::string& path)> recorded_;
+  std::function<void(const std::string& path)> captured_;
   Recorder recorder_;
   std::string path_;
   std::string written_;

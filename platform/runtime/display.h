@@ -84,9 +84,10 @@ class Display {
   // What the window's or terminal's title says from now on (UTF-8).
   virtual void set_title(const std::string&) {}
 
-  // A recording of the run is complete at `path`. A display whose user cannot reach the
-  // program's files (the page) hands it over and removes it; the others leave it there.
-  virtual void recorded(const std::string& /*path*/) {}
+  // A capture (a recording, or a screenshot taken with the hot key) is complete at `path`. A
+  // display whose user cannot reach the program's files (the page) hands it over; the others
+  // leave it there.
+  virtual void captured(const std::string& /*path*/) {}
 
   // The program ends, whatever the way: leave the screen or terminal as it was found.
   virtual void shutdown() {}

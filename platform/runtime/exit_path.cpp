@@ -97,7 +97,7 @@ void Runtime::shutdown() {
                    scaled_picture(*picture, screenshot_scale(settings_.capture_scale)),
                    {{kRecipeKeyword, recipe}}, error)) {
       screenshot_failed_ = true;
-      std::fprintf(stderr, "LAND1_SCREENSHOT: cannot write %s: %s\n",
+      std::fprintf(stderr, "land1: LAND1_SCREENSHOT: cannot write %s: %s\n",
                    printable_value(settings_.screenshot, kShownPathLength).c_str(), error.c_str());
     }
   }

@@ -8,12 +8,24 @@ namespace {
 // The longest program name or version a recipe names.
 constexpr std::size_t kLongestName = 64;
 
-bool is_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+bool is_space(char c) { return c == ' ' || c == '\t'; }
+bool is_line_break(char c) { return c == '\n' || c == '\r'; }
+bool is_control(char c) { return uint8_t(c) < 0x20 || c == 0x7F; }
 
 bool is_name(std::string_view s) {
   if (s.empty() || s.size() > kLongestName) return false;
   for (char c : s)
     if (c <= ' ' || c >= 0x7F || c == '=') return false;
+  return true;
+}
+
+// Whole numbers joined by dots, as the program's versions are: 1.0.0.
+bool is_version(std::string_view s) {
+  if (s.empty() || s.size() > kLongestName || s.front() == '.' || s.back() == '.') return false;
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    if (s[i] == '.' && s[i - 1] == '.') return false;
+    if (s[i] != '.' && (s[i] < '0' || s[i] > '9')) return false;
+  }
   return true;
 }
 
@@ -114,6 +126,16 @@ std::string recipe_query(const Recipe& recipe) {
 }
 
 bool parse_recipe(std::string_view text, Recipe& recipe, std::string& error) {
+  // One line, with line breaks and white space around it only: what follows a line break
+  // or a NUL byte is not quietly left out, whichever file the recipe came in.
+  while (!text.empty() && (is_space(text.front()) || is_line_break(text.front())))
+    text.remove_prefix(1);
+  while (!text.empty() && (is_space(text.back()) || is_line_break(text.back())))
+    text.remove_suffix(1);
+  for (char c : text) {
+    if (is_line_break(c)) return error = "more than one line", false;
+    if (is_control(c) && !is_space(c)) return error = "a control byte inside it", false;
+  }
   Recipe r;
   std::vector<std::string_view> words;
   for (std::size_t i = 0; i < text.size();) {
@@ -128,6 +150,8 @@ bool parse_recipe(std::string_view text, Recipe& recipe, std::string& error) {
   }
   if (words.size() < 2 || !is_name(words[0]) || !is_name(words[1]))
     return error = "no program name and version", false;
+  if (!is_version(words[1]))
+    return error = "its version is not whole numbers joined by dots", false;
   r.program = words[0];
   r.version = words[1];
   std::vector<std::string_view> seen;

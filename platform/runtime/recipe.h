@@ -39,8 +39,10 @@ std::string recipe_text(const Recipe& recipe);
 // is the page's own): clock=1000&answers=5,10,5,5&keys=84211:q.
 std::string recipe_query(const Recipe& recipe);
 
-// Reads a recipe's line; white space around and between the fields is free. False with the
-// reason in `error` (one line, no value quoted) when the text is not a recipe.
+// Reads a recipe's line; spaces and tabs around and between the fields are free, line breaks
+// only around the line. False with the reason in `error` (one line, no value quoted) when the
+// text is not a recipe: another byte below 0x20, a second line, a version that is not whole
+// numbers joined by dots.
 bool parse_recipe(std::string_view text, Recipe& recipe, std::string& error);
 
 }  // namespace platform

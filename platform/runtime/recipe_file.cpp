@@ -1,91 +1,99 @@
 #include "platform/runtime/recipe_file.h"
 
-#ifndef __EMSCRIPTEN__
-#include <gif_lib.h>
-#endif
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <memory>
-#include <optional>
+#include <vector>
 
-#include "platform/screenshot/screenshot.h"
+#ifndef __EMSCRIPTEN__
+#include "platform/recorder/gif_comments.h"
+#endif
+#include "platform/screenshot/png_texts.h"
 
 namespace platform {
 namespace {
 
-// A recipe's line is short; a file much longer than any is not one.
-constexpr std::size_t kLongestRecipeFile = 1 << 20;
+// A recipe's line is short; a text much longer than any is not one, in whatever file.
+constexpr std::size_t kLongestRecipe = 1 << 20;
 
 struct FileCloser {
   void operator()(std::FILE* f) const { std::fclose(f); }
 };
+using File = std::unique_ptr<std::FILE, FileCloser>;
 
-// The file's first bytes and whether the whole of it fitted in `limit`.
-bool read_start(const std::string& path, std::string& bytes, bool& whole, std::string& error) {
-  std::unique_ptr<std::FILE, FileCloser> f(std::fopen(path.c_str(), "rb"));
-  if (!f) return error = std::string("cannot read it: ") + std::strerror(errno), false;
-  bytes.resize(kLongestRecipeFile + 1);
-  const std::size_t n = std::fread(bytes.data(), 1, bytes.size(), f.get());
-  if (std::ferror(f.get())) return error = std::strerror(errno ? errno : EIO), false;
-  bytes.resize(n);
-  whole = n <= kLongestRecipeFile;
-  return true;
-}
-
-#ifndef __EMSCRIPTEN__
-// The last comment extension's text.
-bool gif_comment(const std::string& path, std::optional<std::string>& comment, std::string& error) {
-  int code = 0;
-  GifFileType* gif = DGifOpenFileName(path.c_str(), &code);
-  if (!gif) return error = "not a readable GIF", false;
-  const bool read = DGifSlurp(gif) == GIF_OK;
-  comment.reset();
-  const auto scan = [&](const ExtensionBlock* blocks, int count) {
-    for (int i = 0; i < count; ++i) {
-      if (blocks[i].Function == COMMENT_EXT_FUNC_CODE)
-        comment.emplace(reinterpret_cast<const char*>(blocks[i].Bytes),
-                        std::size_t(blocks[i].ByteCount));
-      else if (blocks[i].Function == CONTINUE_EXT_FUNC_CODE && comment)
-        comment->append(reinterpret_cast<const char*>(blocks[i].Bytes),
-                        std::size_t(blocks[i].ByteCount));
-    }
-  };
-  if (read) {
-    for (int i = 0; i < gif->ImageCount; ++i)
-      scan(gif->SavedImages[i].ExtensionBlocks, gif->SavedImages[i].ExtensionBlockCount);
-    scan(gif->ExtensionBlocks, gif->ExtensionBlockCount);
+// The file at `path` open for reading, when it is a regular file. Opened without waiting, so
+// that a pipe nobody writes to cannot hang the replay; a device is not even opened (opening
+// some does something), and the check after opening is the one that counts.
+File open_regular(const std::string& path, std::string& error) {
+  struct stat s {};
+  if (::stat(path.c_str(), &s) == 0 && !S_ISREG(s.st_mode))
+    return error = "not a regular file", nullptr;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return error = std::string("cannot read it: ") + std::strerror(errno), nullptr;
+  if (::fstat(fd, &s) != 0 || !S_ISREG(s.st_mode)) {
+    ::close(fd);
+    return error = "not a regular file", nullptr;
   }
-  DGifCloseFile(gif, &code);
-  if (!read) return error = "not a readable GIF", false;
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  File f(::fdopen(fd, "rb"));
+  if (!f) {
+    error = std::string("cannot read it: ") + std::strerror(errno);
+    ::close(fd);
+  }
+  return f;
+}
+
+// Up to `limit` bytes from `file`.
+bool read_bytes(std::FILE* file, std::size_t limit, std::string& bytes, std::string& error) {
+  bytes.resize(limit);
+  const std::size_t n = std::fread(bytes.data(), 1, limit, file);
+  if (std::ferror(file)) return error = std::string("cannot read it: ") + std::strerror(EIO), false;
+  bytes.resize(n);
   return true;
 }
+
+// The recipes the file holds: a PNG's text chunks named Recipe, a GIF's comments, or the
+// whole of any other file. Each is cut at kLongestRecipe + 1 bytes.
+bool recipes_in(std::FILE* file, std::vector<std::string>& found, const char*& kind,
+                std::string& error) {
+  std::string start;
+  if (!read_bytes(file, 8, start, error)) return false;
+  std::rewind(file);
+  if (start.compare(0, 8, "\x89PNG\r\n\x1a\n") == 0) {
+    kind = "a PNG";
+    return read_png_texts(file, kRecipeKeyword, kLongestRecipe, found, error);
+  }
+  if (start.compare(0, 6, "GIF87a") == 0 || start.compare(0, 6, "GIF89a") == 0) {
+    kind = "a GIF";
+#ifdef __EMSCRIPTEN__
+    return error = "this build reads no GIF files", false;
+#else
+    return read_gif_comments(file, kLongestRecipe, found, error);
 #endif
+  }
+  kind = "a file";
+  return read_bytes(file, kLongestRecipe + 1, found.emplace_back(), error);
+}
 
 }  // namespace
 
 bool read_recipe_file(const std::string& path, Recipe& recipe, std::string& error) {
-  std::string bytes;
-  bool whole = false;
-  if (!read_start(path, bytes, whole, error)) return false;
-  std::optional<std::string> text;
-  if (bytes.compare(0, 8, "\x89PNG\r\n\x1a\n") == 0) {
-    if (!read_png_text(path, kRecipeKeyword, text, error)) return false;
-    if (!text) return error = "a PNG without a recipe", false;
-  } else if (bytes.compare(0, 6, "GIF87a") == 0 || bytes.compare(0, 6, "GIF89a") == 0) {
-#ifdef __EMSCRIPTEN__
-    return error = "this build reads no GIF files", false;
-#else
-    if (!gif_comment(path, text, error)) return false;
-    if (!text) return error = "a GIF without a recipe", false;
-#endif
-  } else {
-    if (!whole) return error = "too long for a recipe", false;
-    text = std::move(bytes);
-  }
+  const File file = open_regular(path, error);
+  if (!file) return false;
+  std::vector<std::string> found;
+  const char* kind = "a file";
+  if (!recipes_in(file.get(), found, kind, error)) return false;
+  // One rule for every kind of file.
+  if (found.empty()) return error = std::string(kind) + " without a recipe", false;
+  if (found.size() > 1) return error = std::string(kind) + " with more than one recipe", false;
+  if (found[0].size() > kLongestRecipe) return error = "too long for a recipe", false;
   std::string why;
-  if (!parse_recipe(*text, recipe, why)) return error = "a damaged recipe: " + why, false;
+  if (!parse_recipe(found[0], recipe, why)) return error = "a damaged recipe: " + why, false;
   return true;
 }
 

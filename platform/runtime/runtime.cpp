@@ -1,11 +1,15 @@
 #include "platform/runtime/runtime.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "platform/runtime/runtime_core.h"
+#include "platform/runtime/setting_names.h"
 
 // Start-up: the settings read, the display chosen from the table and made, the runtime set
 // up for it. The other jobs live in their own files beside this one.
@@ -15,10 +19,26 @@ namespace {
 
 std::span<const DisplayRow> table;
 
-// A function's static, so that a build can set it from another file's initializer.
+// Functions' statics, so that a build can set them from another file's initializer.
 Environment& settings_source() {
   static Environment source;
   return source;
+}
+SettingsRule& settings_rule() {
+  static SettingsRule rule;
+  return rule;
+}
+std::function<std::vector<std::string>()>& settings_notes() {
+  static std::function<std::vector<std::string>()> notes;
+  return notes;
+}
+
+// A name that is no setting is one line each, and the run goes on.
+void tell_unknown_names() {
+  const std::vector<std::string> notes =
+      settings_source() ? (settings_notes() ? settings_notes()() : std::vector<std::string>())
+                        : unknown_variable_notes(environ);
+  for (const std::string& note : notes) std::fprintf(stderr, "land1: %s\n", note.c_str());
 }
 
 std::vector<std::string> display_names() {
@@ -52,9 +72,14 @@ void Runtime::start() {
   started_ = true;
   const std::vector<std::string> names = display_names();
   const Environment getenv = [](const char* n) -> const char* { return std::getenv(n); };
+  tell_unknown_names();
   const ParsedSettings parsed =
       parse_settings(settings_source() ? settings_source() : getenv, names);
   if (!parsed.error.empty()) refuse(parsed.error);
+  if (settings_rule()) {
+    const std::string why = settings_rule()(parsed.settings);
+    if (!why.empty()) refuse(why);
+  }
   Settings s = parsed.settings;
   if (!s.replay.empty()) {
     const std::string why = use_replay(s);
@@ -115,8 +140,8 @@ void Runtime::configure() {
   if (settings_.clock) machine.clock = settings_.clock;
   machine.console.answers = settings_.answers;
   captures_.set_scale(settings_.capture_scale);
-  captures_.on_recorded([this](const std::string& path) {
-    if (display_) display_->recorded(path);
+  captures_.on_captured([this](const std::string& path) {
+    if (display_) display_->captured(path);
   });
   captures_.drop_recording();
   recorded_ = false;
@@ -130,7 +155,12 @@ void use_display_table(std::span<const DisplayRow> rows) {
   set_host(&runtime());
 }
 
-void use_settings_source(Environment source) { settings_source() = std::move(source); }
+void use_settings_source(Environment source, std::function<std::vector<std::string>()> notes,
+                         SettingsRule rule) {
+  settings_source() = std::move(source);
+  settings_notes() = std::move(notes);
+  settings_rule() = std::move(rule);
+}
 
 const Settings& settings() { return runtime().current_settings(); }
 
@@ -143,5 +173,7 @@ void stop_runtime() { runtime().shutdown(); }
 SpeakerOutput* speaker_output() { return runtime().speaker_output(); }
 
 Recipe current_recipe() { return runtime().current_recipe(); }
+
+void describe_waits(ProgramWaits waits) { runtime().describe_waits(std::move(waits)); }
 
 }  // namespace platform

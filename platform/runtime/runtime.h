@@ -5,11 +5,15 @@
 /// path that every way of ending goes through.
 
 #include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
 
 #include "platform/runtime/display.h"
 #include "platform/runtime/recipe.h"
 #include "platform/runtime/settings.h"
 #include "platform/runtime/speaker_output.h"
+#include "platform/runtime/title.h"
 
 namespace platform {
 
@@ -17,9 +21,17 @@ namespace platform {
 /// program here with one line on standard error and status 2.
 const Settings& settings();
 
+/// A source's own rules on top of the program's: the one line saying why `settings` cannot be
+/// used there (naming the variable, as the program's refusals do), or empty.
+using SettingsRule = std::function<std::string(const Settings& settings)>;
+
 /// Where the settings are read from at the first use: the process environment unless a build
 /// says otherwise before (the web page reads its address). Names are the variables' names.
-void use_settings_source(Environment source);
+/// `notes` gives the lines for the names there that are no setting (unknown_key_notes); the
+/// process environment's are unknown_variable_notes(environ). Settings that break the source's
+/// `rule` are refused as a value the program cannot use is.
+void use_settings_source(Environment source, std::function<std::vector<std::string>()> notes = {},
+                         SettingsRule rule = {});
 
 /// Ends the program through the normal exit path: the screenshot is written, the display
 /// closed, the terminal restored, standard output flushed.
@@ -53,5 +65,9 @@ Recipe current_recipe();
 
 /// The speaker output in use (null before start).
 SpeakerOutput* speaker_output();
+
+/// From now on the title says "asking answer 2 of 4" while the dialogue waits and "finished:
+/// Esc or q ends it" at the end's wait, instead of "waiting for a key". Reads no settings.
+void describe_waits(ProgramWaits waits);
 
 }  // namespace platform

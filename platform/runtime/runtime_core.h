@@ -23,6 +23,7 @@
 #include "platform/runtime/recipe.h"
 #include "platform/runtime/settings.h"
 #include "platform/runtime/speaker_output.h"
+#include "platform/runtime/title.h"
 #include "platform/screenshot/screenshot.h"
 
 namespace platform {
@@ -82,6 +83,7 @@ class Runtime final : public Host, public InputSink {
   SpeakerOutput* speaker_output() const { return speaker_.get(); }
   Recipe current_recipe() const { return recipe_now(!process_ending_ || ended_from_outside_); }
   bool use(Settings settings);
+  void describe_waits(ProgramWaits waits) { waits_ = std::move(waits); }
   void shutdown();
   bool stranded() const { return display_ && display_->stranded(); }
   // The process ends with `status` (the program's own when it returns from main: 0).
@@ -155,6 +157,7 @@ class Runtime final : public Host, public InputSink {
   Clock::duration paused_for_{};      // in all, so that delays and the clock leave it out
   uint64_t waiting_at_ = UINT64_MAX;  // the draw count at the last wait for a key
   std::string title_;
+  ProgramWaits waits_;  // what the title says of the program's waits
 };
 
 // The one runtime; it lives as long as the process, through the exit handlers.

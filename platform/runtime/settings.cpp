@@ -238,6 +238,12 @@ ParsedSettings parse_settings(const Environment& getenv, const std::vector<std::
     if (a != "4:3" && a != "square") return r.error = bad("LAND1_ASPECT", v, "4:3 or square"), r;
     s.square_pixels = a == "square";
   }
+  if (const char* v = getenv("LAND1_TERMINAL")) {
+    const std::string_view t = v;
+    if (t != "auto" && t != "kitty" && t != "sixel" && t != "cells")
+      return r.error = bad("LAND1_TERMINAL", v, "auto, kitty, sixel or cells"), r;
+    if (t != "auto") s.terminal_pictures = v;
+  }
   if (const char* v = getenv("LAND1_RECORD")) {
     if (*v == '\0') return r.error = bad("LAND1_RECORD", v, "a file path"), r;
     s.record = v;

@@ -32,6 +32,9 @@ struct Settings {
   // The window shows each pixel square, at whole multiples (LAND1_ASPECT=square); else 4:3.
   bool square_pixels = false;
   std::string record;  // empty: no recording
+  // How the terminal draws the picture (LAND1_TERMINAL): "kitty", "sixel" or "cells";
+  // empty: what the terminal answers it can do.
+  std::string terminal_pictures;
   // Pictures at N times the 4:3 size; 0 (exact): one byte per pixel; unset: each kind of
   // picture its default.
   int capture_scale = kDefaultCaptureScale;

@@ -37,6 +37,11 @@ std::string title_text(const std::string& program, const TitleState& state) {
   std::string t = program + " \u2014 ";
   if (state.paused)
     t += "paused";
+  else if (state.waiting && state.asking > 0)
+    t += "asking answer " + std::to_string(state.asking) +
+         (state.answers >= state.asking ? " of " + std::to_string(state.answers) : "");
+  else if (state.waiting && !state.end_keys.empty())
+    t += "finished: " + state.end_keys + " ends it";
   else if (state.waiting)
     t += "waiting for a key";
   else if (state.speed == 0)

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "platform/runtime/runtime_core.h"
 #include "platform/runtime/title.h"
 
@@ -13,6 +15,14 @@ void Runtime::update_title() {
   state.recording = captures_.recording();
   state.speed = speed_;
   state.written = captures_.just_written(Clock::now());
+  // The line editor waits for the user: the dialogue asks. A wait for a key once the program
+  // has asked is its end, when it said which keys end it.
+  if (machine.console.line_editing) {
+    state.asking = int(std::min<std::size_t>(machine.input_log.answers.size(), 65535)) + 1;
+    state.answers = waits_.answers;
+  } else if (machine.input_log.read_attempted) {
+    state.end_keys = waits_.end_keys;
+  }
   std::string title = title_text(program_name(), state);
   if (title == title_) return;
   title_ = std::move(title);

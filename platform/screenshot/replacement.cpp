@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <mutex>
 
@@ -50,11 +51,14 @@ std::string temporary_name(const std::string& name) {
 }
 
 constexpr int kNameTries = 100;
+// How many taken names a new file passes over before it gives up.
+constexpr int kNewNameTries = 10000;
 
 }  // namespace
 
 bool Replacement::open(const std::string& path, std::string& error) {
   abandon();
+  placed_.clear();
   if (!resolve_target(path, target_, error)) return false;
   const mode_t type = target_.status.st_mode & S_IFMT;
   bool ok = false;
@@ -72,6 +76,24 @@ bool Replacement::open(const std::string& path, std::string& error) {
   }
   hold_size_limit_signal();
   holding_ = true;
+  path_ = path;
+  return true;
+}
+
+bool Replacement::open_new(const std::string& path, NextName next, std::string& error) {
+  abandon();
+  placed_.clear();
+  if (!resolve_target(path, target_, error)) return false;
+  // Whatever has the name now is not this file's to take the place or permissions of.
+  target_.exists = false;
+  if (!open_beside(error)) {
+    abandon();
+    return false;
+  }
+  hold_size_limit_signal();
+  holding_ = true;
+  path_ = path;
+  next_ = next ? std::move(next) : [](const std::string&) { return std::optional<std::string>(); };
   return true;
 }
 
@@ -125,26 +147,27 @@ bool Replacement::open_beside(std::string& error) {
   return true;
 }
 
+bool Replacement::link_unnamed(const std::string& name) {
+  const int fd = ::fileno(file_);
+  const std::string self = "/proc/self/fd/" + std::to_string(fd);
+  const int folder = target_.folder.get();
+  if (::linkat(AT_FDCWD, self.c_str(), folder, name.c_str(), AT_SYMLINK_FOLLOW) == 0) return true;
+  // Without /proc, only a process that may open any file by its handle links it.
+  const int err = errno;
+  if (err == ENOENT && ::linkat(fd, "", folder, name.c_str(), AT_EMPTY_PATH) == 0) return true;
+  errno = err;
+  return false;
+}
+
 bool Replacement::put_in_place(std::string& error) {
   const int folder = target_.folder.get();
   if (temporary_.empty()) {
-    const int fd = ::fileno(file_);
-    const std::string self = "/proc/self/fd/" + std::to_string(fd);
-    const auto link_as = [&](const std::string& name) {
-      if (::linkat(AT_FDCWD, self.c_str(), folder, name.c_str(), AT_SYMLINK_FOLLOW) == 0)
-        return true;
-      // Without /proc, only a process that may open any file by its handle links it.
-      const int err = errno;
-      if (err == ENOENT && ::linkat(fd, "", folder, name.c_str(), AT_EMPTY_PATH) == 0) return true;
-      errno = err;
-      return false;
-    };
     // A new file is linked in at once; over an old one it takes a name first and is renamed.
-    if (!target_.exists && link_as(target_.name)) return true;
+    if (!target_.exists && link_unnamed(target_.name)) return true;
     if (!target_.exists && errno != EEXIST) return error = reason(errno), false;
     for (int tries = 0; tries < kNameTries && temporary_.empty(); ++tries) {
       const std::string name = temporary_name(target_.name);
-      if (link_as(name))
+      if (link_unnamed(name))
         temporary_ = name;
       else if (errno != EEXIST)
         break;
@@ -155,6 +178,54 @@ bool Replacement::put_in_place(std::string& error) {
     return error = reason(errno), false;
   temporary_.clear();
   return true;
+}
+
+bool Replacement::claim(const std::string& name) {
+  if (temporary_.empty()) return link_unnamed(name);  // a link never replaces
+  const int folder = target_.folder.get();
+#ifdef RENAME_NOREPLACE
+  if (::renameat2(folder, temporary_.c_str(), folder, name.c_str(), RENAME_NOREPLACE) == 0) {
+    temporary_.clear();
+    return true;
+  }
+  if (errno != EINVAL && errno != ENOSYS) return false;
+#endif
+  // A file system that cannot rename without replacing still links without replacing.
+  if (::linkat(folder, temporary_.c_str(), folder, name.c_str(), 0) == 0) {
+    ::unlinkat(folder, temporary_.c_str(), 0);
+    temporary_.clear();
+    return true;
+  }
+  if (errno == EEXIST) return false;
+  // One without links either (the page's memory, which one process owns): the name looked
+  // at, then taken.
+  struct stat status {};
+  if (::fstatat(folder, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0) {
+    errno = EEXIST;
+    return false;
+  }
+  if (errno != ENOENT) return false;
+  if (::renameat(folder, temporary_.c_str(), folder, name.c_str()) != 0) return false;
+  temporary_.clear();
+  return true;
+}
+
+bool Replacement::put_in_place_new(std::string& error) {
+  const std::string folder = path_.substr(0, path_.rfind('/') + 1);
+  std::string name = target_.name;
+  for (int tries = 0; tries < kNewNameTries; ++tries) {
+    if (claim(name)) {
+      placed_ = folder + name;
+      return true;
+    }
+    if (errno != EEXIST) return error = reason(errno), false;
+    const std::optional<std::string> next = next_(name);
+    if (!next) break;
+    if (next->empty() || next->find('/') != std::string::npos)
+      return error = "a new name outside the folder", false;
+    name = *next;
+  }
+  return error = "every free name was taken meanwhile", false;
 }
 
 bool Replacement::commit(std::string& error) {
@@ -174,13 +245,15 @@ bool Replacement::commit(std::string& error) {
     error = reason(errno);
     ok = false;
   }
-  if (ok && !in_place_) ok = put_in_place(error);
+  if (ok && !in_place_) ok = next_ ? put_in_place_new(error) : put_in_place(error);
   const int closed = std::fclose(file_);
   file_ = nullptr;
   if (ok && closed != 0 && in_place_) {
     error = reason(errno);
     ok = false;
   }
+  if (ok && !next_) placed_ = path_;
+  if (!ok) placed_.clear();
   abandon();
   return ok;
 }
@@ -197,6 +270,8 @@ void Replacement::abandon() {
   temporary_.clear();
   in_place_ = false;
   target_ = TargetPath{};
+  next_ = nullptr;
+  path_.clear();
   if (holding_) release_size_limit_signal();
   holding_ = false;
 }

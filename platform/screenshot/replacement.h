@@ -10,6 +10,8 @@
 // block device is refused.
 
 #include <cstdio>
+#include <functional>
+#include <optional>
 #include <string>
 
 #include "platform/screenshot/target_path.h"
@@ -31,6 +33,15 @@ class Replacement {
   // signal ends the wait. Abandons a replacement begun before.
   bool open(const std::string& path, std::string& error);
 
+  // The names a new file may take in turn: the one after `taken` (nullopt: none is left).
+  using NextName = std::function<std::optional<std::string>(const std::string& taken)>;
+
+  // Starts writing a new file at `path`, which must replace no other: as open(), but commit()
+  // claims the name in one step and never replaces a file that has it, one made meanwhile by
+  // another process included; while a name is taken it tries the names `next` gives, each in
+  // the same folder as `path`. The file has the usual permissions.
+  bool open_new(const std::string& path, NextName next, std::string& error);
+
   // The open file to write to, as much and as long as needed; null when none is open. Not to
   // be closed by the caller.
   std::FILE* file() const { return file_; }
@@ -45,10 +56,19 @@ class Replacement {
   // Ends the replacement without touching the target; nothing is left beside it.
   void abandon();
 
+  // The path the last successful commit() put the file at: `path` as given to open(), or, for
+  // open_new(), with the name it took.
+  const std::string& placed() const { return placed_; }
+
  private:
   bool open_in_place(std::string& error);
   bool open_beside(std::string& error);
   bool put_in_place(std::string& error);
+  bool put_in_place_new(std::string& error);
+  // Gives the file `name`, only if no file has it (errno EEXIST when one has).
+  bool claim(const std::string& name);
+  // Links the unnamed file being written as `name`, only if no file has it.
+  bool link_unnamed(const std::string& name);
   void close_file();
 
   TargetPath target_;
@@ -56,6 +76,8 @@ class Replacement {
   bool in_place_ = false;
   bool holding_ = false;   // of SIGXFSZ, ignored while open
   std::string temporary_;  // the name of the file being written, where it has one
+  NextName next_;          // for a new file: the names it may take; empty: it replaces
+  std::string path_, placed_;
 };
 
 }  // namespace platform

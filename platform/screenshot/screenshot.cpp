@@ -1,8 +1,6 @@
 #include "platform/screenshot/screenshot.h"
 
-#ifndef LAND1_NO_PNG
 #include <png.h>
-#endif
 
 #include <cerrno>
 #include <cstdio>
@@ -41,29 +39,59 @@ bool write_png(const std::string& path, const Picture& picture, std::string& err
   return write_png(path, picture, {}, error);
 }
 
-#ifdef LAND1_NO_PNG
-// A build without libpng (the web page, whose own button saves the screen).
-bool write_png(const std::string&, const Picture&, const std::vector<PngText>&,
-               std::string& error) {
-  error = "this build writes no PNG files";
-  return false;
-}
-
-bool read_png_text(const std::string&, const std::string&, std::optional<std::string>&,
-                   std::string& error) {
-  error = "this build reads no PNG files";
-  return false;
-}
-
-bool read_png(const std::string&, Picture&, std::string& error) {
-  error = "this build reads no PNG files";
-  return false;
-}
-#else
-
 bool write_png(const std::string& path, const Picture& picture, const std::vector<PngText>& texts,
                std::string& error) {
-  // Made outside the function libpng may jump out of.
+  return replace_file(
+      path, [&](std::FILE* file, std::string& why) { return write_png(file, picture, texts, why); },
+      error);
+}
+
+namespace {
+
+// The PNG with `chunks` as its text chunks; made apart from them, as libpng may jump out.
+bool write_png_with(std::FILE* file, const Picture& picture, std::vector<png_text>& chunks,
+                    std::string& why) {
+  // libpng's own messages would come before ours: its errors and warnings are kept.
+  png_structp png = png_create_write_struct(
+      PNG_LIBPNG_VER_STRING, nullptr, [](png_structp p, png_const_charp) { png_longjmp(p, 1); },
+      [](png_structp, png_const_charp) {});
+  png_infop info = png ? png_create_info_struct(png) : nullptr;
+  if (!info) {
+    png_destroy_write_struct(&png, nullptr);
+    why = "out of memory";
+    return false;
+  }
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    why = errno ? std::strerror(errno) : "libpng could not write the image";
+    return false;
+  }
+  png_init_io(png, file);
+  png_set_IHDR(png, info, png_uint_32(picture.width), png_uint_32(picture.height), 8,
+               PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+               PNG_FILTER_TYPE_DEFAULT);
+  png_color colors[256];
+  for (int i = 0; i < 256; ++i)
+    colors[i] = {picture.palette[3 * i], picture.palette[3 * i + 1], picture.palette[3 * i + 2]};
+  png_set_PLTE(png, info, colors, 256);
+  // A 320 x 200 screen filled a 4:3 tube: its pixels are 5 wide by 6 high.
+  // Pixel width / height = (3 * width) / (4 * height) in general: square for 640 x 480.
+  const unsigned wide = unsigned(picture.width) * 3, high = unsigned(picture.height) * 4;
+  const unsigned g = std::gcd(wide, high);
+  png_set_pHYs(png, info, wide / g, high / g, PNG_RESOLUTION_UNKNOWN);
+  if (!chunks.empty()) png_set_text(png, info, chunks.data(), int(chunks.size()));
+  png_write_info(png, info);
+  for (int y = 0; y < picture.height; ++y)
+    png_write_row(png, picture.pixels.data() + std::size_t(y) * std::size_t(picture.width));
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
+  return true;
+}
+
+}  // namespace
+
+bool write_png(std::FILE* file, const Picture& picture, const std::vector<PngText>& texts,
+               std::string& why) {
   std::vector<png_text> chunks(texts.size());
   for (std::size_t i = 0; i < texts.size(); ++i) {
     chunks[i].compression = PNG_TEXT_COMPRESSION_NONE;
@@ -71,48 +99,7 @@ bool write_png(const std::string& path, const Picture& picture, const std::vecto
     chunks[i].text = const_cast<char*>(texts[i].text.c_str());
     chunks[i].text_length = texts[i].text.size();
   }
-  return replace_file(
-      path,
-      [&](std::FILE* file, std::string& why) {
-        // libpng's own messages would come before ours: its errors and warnings are kept.
-        png_structp png = png_create_write_struct(
-            PNG_LIBPNG_VER_STRING, nullptr,
-            [](png_structp p, png_const_charp) { png_longjmp(p, 1); },
-            [](png_structp, png_const_charp) {});
-        png_infop info = png ? png_create_info_struct(png) : nullptr;
-        if (!info) {
-          png_destroy_write_struct(&png, nullptr);
-          why = "out of memory";
-          return false;
-        }
-        if (setjmp(png_jmpbuf(png))) {
-          png_destroy_write_struct(&png, &info);
-          why = errno ? std::strerror(errno) : "libpng could not write the image";
-          return false;
-        }
-        png_init_io(png, file);
-        png_set_IHDR(png, info, png_uint_32(picture.width), png_uint_32(picture.height), 8,
-                     PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                     PNG_FILTER_TYPE_DEFAULT);
-        png_color colors[256];
-        for (int i = 0; i < 256; ++i)
-          colors[i] = {picture.palette[3 * i], picture.palette[3 * i + 1],
-                       picture.palette[3 * i + 2]};
-        png_set_PLTE(png, info, colors, 256);
-        // A 320 x 200 screen filled a 4:3 tube: its pixels are 5 wide by 6 high.
-        // Pixel width / height = (3 * width) / (4 * height) in general: square for 640 x 480.
-        const unsigned wide = unsigned(picture.width) * 3, high = unsigned(picture.height) * 4;
-        const unsigned g = std::gcd(wide, high);
-        png_set_pHYs(png, info, wide / g, high / g, PNG_RESOLUTION_UNKNOWN);
-        if (!chunks.empty()) png_set_text(png, info, chunks.data(), int(chunks.size()));
-        png_write_info(png, info);
-        for (int y = 0; y < picture.height; ++y)
-          png_write_row(png, picture.pixels.data() + std::size_t(y) * std::size_t(picture.width));
-        png_write_end(png, nullptr);
-        png_destroy_write_struct(&png, &info);
-        return true;
-      },
-      error);
+  return write_png_with(file, picture, chunks, why);
 }
 
 namespace {
@@ -141,22 +128,6 @@ struct PngReader {
 
 }  // namespace
 
-bool read_png_text(const std::string& path, const std::string& keyword,
-                   std::optional<std::string>& text, std::string& error) {
-  PngReader r;
-  if (!r.open(path, error)) return false;
-  if (setjmp(png_jmpbuf(r.png))) return error = "not a readable PNG", false;
-  // A damaged text chunk is an error, not a chunk left out.
-  png_set_crc_action(r.png, PNG_CRC_ERROR_QUIT, PNG_CRC_ERROR_QUIT);
-  png_read_info(r.png, r.info);
-  png_textp chunks = nullptr;
-  const int count = png_get_text(r.png, r.info, &chunks, nullptr);
-  text.reset();
-  for (int i = 0; i < count && !text; ++i)
-    if (chunks[i].key == keyword) text = std::string(chunks[i].text, chunks[i].text_length);
-  return true;
-}
-
 bool read_png(const std::string& path, Picture& picture, std::string& error) {
   PngReader r;
   if (!r.open(path, error)) return false;
@@ -183,7 +154,5 @@ bool read_png(const std::string& path, Picture& picture, std::string& error) {
   png_read_end(png, nullptr);
   return true;
 }
-
-#endif
 
 }  // namespace platform

@@ -4,7 +4,7 @@
 
 #include <array>
 #include <cstdint>
-#include <optional>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -31,7 +31,8 @@ Picture capture_picture();
 // false with a reason in `error`.
 bool write_png(const std::string& path, const Picture& picture, std::string& error);
 
-// A text chunk (tEXt): a Latin-1 keyword of 1 to 79 characters and its text.
+// A text chunk (tEXt): a Latin-1 keyword of 1 to 79 characters and its text. png_texts.h
+// reads them back.
 struct PngText {
   std::string keyword, text;
 };
@@ -40,10 +41,10 @@ struct PngText {
 bool write_png(const std::string& path, const Picture& picture, const std::vector<PngText>& texts,
                std::string& error);
 
-// The text of the first text chunk named `keyword` before the image data, into `text`
-// (nullopt when there is none). False with a reason when the file is not a readable PNG.
-bool read_png_text(const std::string& path, const std::string& keyword,
-                   std::optional<std::string>& text, std::string& error);
+// The PNG written to the open `file` at its position (the file stays the caller's, unflushed);
+// for a file put in place otherwise, as Replacement::open_new does.
+bool write_png(std::FILE* file, const Picture& picture, const std::vector<PngText>& texts,
+               std::string& error);
 
 // Reads a palette PNG written by write_png (tests compare pictures with it).
 bool read_png(const std::string& path, Picture& picture, std::string& error);

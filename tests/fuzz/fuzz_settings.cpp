@@ -13,7 +13,8 @@ namespace {
 const char* const kNames[] = {"LAND1_VIDEO",   "LAND1_SPEED",      "LAND1_CLOCK",
                               "LAND1_KEYS",    "LAND1_SCREENSHOT", "LAND1_SCALE",
                               "LAND1_ASPECT",  "LAND1_RECORD",     "LAND1_CAPTURE_SCALE",
-                              "LAND1_ANSWERS", "LAND1_STOP",       "LAND1_REPLAY"};
+                              "LAND1_ANSWERS", "LAND1_STOP",       "LAND1_REPLAY",
+                              "LAND1_TERMINAL"};
 constexpr int kCount = int(sizeof kNames / sizeof kNames[0]);
 
 // The decimal value of all-digit `s` if it is at most `limit`.

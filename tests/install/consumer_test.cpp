@@ -1,5 +1,6 @@
 // tests/consumer, a program of someone else's, configured and built out of tree against the
-// installed libraries, then run headless: its screenshot holds what it drew and nothing else.
+// installed libraries, then run headless (its screenshot holds what it drew and nothing else)
+// and in a window.
 
 #include <gtest/gtest.h>
 
@@ -66,20 +67,35 @@ class Consumer : public ::testing::Test {
     EXPECT_EQ(p.palette[302], 0);
   }
 
+  // On a private X server its window opens, the installation's window module loaded although
+  // the program lies outside the prefix (skipped without xvfb-run or xdotool).
+  void opens_its_window() {
+    if (!LAND1_DESKTOP_ENTRY) return;
+    const auto r = run_command({std::string(LAND1_SOURCE_DIR) + "/tests/install/window_opens.sh",
+                                (binary / "consumer").string(),
+                                (kPrefix / LAND1_LIBDIR / "land1/window.so").string(), "consumer"},
+                               temp.path().string(), "", {}, 60);
+    if (r.status != 77) {
+      EXPECT_EQ(r.status, 0) << r.out << r.err;
+    }
+  }
+
   land1_test::TempDir temp{"land1_consumer_"};
   fs::path binary = temp.path() / "build";
 };
 
-TEST_F(Consumer, BuiltWithFindPackageDrawsWhatItDrew) {
+TEST_F(Consumer, BuiltWithFindPackageDrawsAndOpensItsWindow) {
   ASSERT_NO_FATAL_FAILURE(build({"-DCMAKE_PREFIX_PATH=" + kPrefix.string()}, {}));
   runs_and_draws();
+  opens_its_window();
 }
 
-TEST_F(Consumer, BuiltWithPkgConfigDrawsWhatItDrew) {
+TEST_F(Consumer, BuiltWithPkgConfigDrawsAndOpensItsWindow) {
   ASSERT_NO_FATAL_FAILURE(
       build({"-DUSE_PKG_CONFIG=ON", "-DPKG_CONFIG_EXECUTABLE=" LAND1_PKG_CONFIG},
             {"PKG_CONFIG_PATH=" + (kPrefix / LAND1_LIBDIR / "pkgconfig").string()}));
   runs_and_draws();
+  opens_its_window();
 }
 
 }  // namespace

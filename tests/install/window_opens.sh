@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# An installed program opens its window: started on a private X server, its window appears,
-# and the window's module was loaded from the installation's own library folder.
-#   tests/install/window_opens.sh PROGRAM MODULE     (status 77: xvfb-run or xdotool missing)
+# An installed program opens its window: started on a private X server, its window appears
+# (its title begins with NAME, the program's: LAND1 unless given), and the window's module was
+# loaded from the installation's own library folder.
+#   tests/install/window_opens.sh PROGRAM MODULE [NAME]   (status 77: xvfb-run or xdotool missing)
 set -euo pipefail
 if [ "${1:-}" != --on-the-server ]; then
   for tool in xvfb-run xdotool; do
@@ -9,7 +10,7 @@ if [ "${1:-}" != --on-the-server ]; then
   done
   exec xvfb-run -a "$0" --on-the-server "$@"
 fi
-program=$2 module=$(realpath "$3")
+program=$2 module=$(realpath "$3") name=${4:-LAND1}
 folder=$(mktemp -d)
 # The program ends (SIGTERM, then SIGKILL if it does not) before the X server goes.
 stop() {
@@ -29,7 +30,7 @@ trap 'stop; rm -rf "$folder"' EXIT
   cd "$folder" && exec env LAND1_VIDEO=window "$program" </dev/null >"$folder/out" 2>"$folder/err"
 ) &
 pid=$!
-if [ -z "$(timeout 20 xdotool search --sync --onlyvisible --name '^LAND1( |$)' | head -n 1)" ]; then
+if [ -z "$(timeout 20 xdotool search --sync --onlyvisible --name "^$name( |\$)" | head -n 1)" ]; then
   echo "window_opens.sh: no window appeared; standard error:" >&2
   cat "$folder/err" >&2
   exit 1

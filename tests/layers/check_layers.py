@@ -11,7 +11,7 @@ import sys
 
 # Lowest first. Folders of one layer may include each other as long as no cycle forms.
 LAYERS = [
-    ["machine", "font", "screenshot"],
+    ["machine", "font", "screenshot", "modules"],
     ["bios", "mouse_driver", "graphics", "console", "speaker", "crt"],
     ["recorder"],
     ["runtime"],

@@ -2,9 +2,9 @@
 // canvas and compared with the native golden picture, and the page's ways of ending.
 //
 //   node tests/web/page_test.mjs PAGE_DIR CASE
-//   (CASE: session, key_ends_run, bad_query, hot_keys, record, interrupt, recipes, touch_portrait,
-//    touch_landscape, accessible, load_failure, offline, embedded, player_moments, player_seek,
-//    player_clip, player_bad_moments)
+//   (CASE: session, key_ends_run, bad_query, hot_keys, record, screenshot, introduction, downloads,
+//    interrupt, recipes, touch_portrait, touch_landscape, accessible, load_failure, offline,
+//    embedded, player_moments, player_seek, player_clip, player_bad_moments)
 //
 // PAGE_DIR holds index.html, land1.js and land1.wasm. Chromium is LAND1_CHROMIUM or the first
 // of chromium, chromium-browser on PATH. Exit status 77 means "skipped".
@@ -12,215 +12,18 @@ import fs from "node:fs";
 import http from "node:http";
 import os from "node:os";
 import path from "node:path";
-import zlib from "node:zlib";
-import { fileURLToPath } from "node:url";
+import {
+  box, chord, fail, installCanvasReader, openPage, overlap, overrides, readPalettePng, runCase,
+  setGolden, source, state, switchOff, waitForGolden, waitForState, waitForTitle,
+} from "./browser.mjs";
 
-const here = path.dirname(fileURLToPath(import.meta.url));
-const source = path.resolve(here, "../..");
 const [pageDir, testCase] = process.argv.slice(2);
-
-class Failure extends Error {}
-function fail(line) {
-  throw new Failure(line);
-}
-
-function findChromium() {
-  if (process.env.LAND1_CHROMIUM) return process.env.LAND1_CHROMIUM;
-  for (const name of ["chromium", "chromium-browser"]) {
-    for (const dir of (process.env.PATH || "").split(path.delimiter)) {
-      const candidate = path.join(dir, name);
-      try {
-        fs.accessSync(candidate, fs.constants.X_OK);
-        return candidate;
-      } catch {}
-    }
-  }
-  return null;
-}
-
-// An 8-bit palette PNG (as the program writes them) as RGB triples.
-function readPalettePng(file) {
-  const data = fs.readFileSync(file);
-  let at = 8, width = 0, height = 0, palette = null;
-  const idat = [];
-  while (at < data.length) {
-    const length = data.readUInt32BE(at);
-    const type = data.toString("latin1", at + 4, at + 8);
-    const body = data.subarray(at + 8, at + 8 + length);
-    if (type === "IHDR") {
-      width = body.readUInt32BE(0);
-      height = body.readUInt32BE(4);
-      if (body[8] !== 8 || body[9] !== 3 || body[12] !== 0) fail(file + ": not an 8-bit palette PNG");
-    } else if (type === "PLTE") palette = body;
-    else if (type === "IDAT") idat.push(body);
-    at += 12 + length;
-  }
-  const raw = zlib.inflateSync(Buffer.concat(idat));
-  const indices = Buffer.alloc(width * height);
-  for (let y = 0; y < height; ++y) {
-    const filter = raw[y * (width + 1)];
-    for (let x = 0; x < width; ++x) {
-      const a = x > 0 ? indices[y * width + x - 1] : 0;
-      const b = y > 0 ? indices[(y - 1) * width + x] : 0;
-      const c = x > 0 && y > 0 ? indices[(y - 1) * width + x - 1] : 0;
-      const p = a + b - c, pa = Math.abs(p - a), pb = Math.abs(p - b), pc = Math.abs(p - c);
-      const predictor = [0, a, b, (a + b) >> 1, pa <= pb && pa <= pc ? a : pb <= pc ? b : c][filter];
-      if (predictor === undefined) fail(file + ": unknown PNG filter " + filter);
-      indices[y * width + x] = (raw[y * (width + 1) + 1 + x] + predictor) & 255;
-    }
-  }
-  const rgb = Buffer.alloc(width * height * 3);
-  for (let i = 0; i < width * height; ++i) palette.copy(rgb, 3 * i, 3 * indices[i], 3 * indices[i] + 3);
-  return { width, height, rgb };
-}
-
-const types = { ".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm",
-                ".webmanifest": "application/manifest+json", ".png": "image/png" };
-// Files served in place of the page's own: a name to its bytes, or to null for a 404.
-const overrides = new Map();
-function serve(dir) {
-  const server = http.createServer((request, response) => {
-    const name = path.basename(new URL(request.url, "http://x").pathname) || "index.html";
-    const file = path.join(dir, name);
-    if (overrides.has(name)) {
-      const bytes = overrides.get(name);
-      if (bytes === null) response.writeHead(404, "Not Found").end();
-      else response.writeHead(200, { "Content-Type": types[path.extname(name)] }).end(bytes);
-      return;
-    }
-    if (!fs.existsSync(file)) {
-      response.writeHead(404).end();
-      return;
-    }
-    response.writeHead(200, { "Content-Type": types[path.extname(name)] || "application/octet-stream" });
-    response.end(fs.readFileSync(file));
-  });
-  return new Promise((resolve) => server.listen(0, "127.0.0.1", () => resolve(server)));
-}
-
-// The network off: the server stops and drops the connections it holds.
-function switchOff(server) {
-  server.close();
-  server.closeAllConnections();
-}
-
-async function launch() {
-  const chromium = findChromium();
-  let puppeteer;
-  try {
-    puppeteer = (await import("puppeteer-core")).default;
-  } catch {
-    console.log("skipped: puppeteer-core is not installed (npm ci)");
-    process.exit(77);
-  }
-  if (!chromium) {
-    console.log("skipped: no chromium on PATH and no LAND1_CHROMIUM");
-    process.exit(77);
-  }
-  const profile = fs.mkdtempSync(path.join(os.tmpdir(), "land1-chromium-"));
-  const args = ["--headless=new", "--disable-gpu", "--disable-quic", "--no-first-run",
-                "--disable-background-networking", "--disable-component-update", "--disable-sync",
-                "--user-data-dir=" + profile];
-  if (process.getuid?.() === 0) args.push("--no-sandbox");  // Chromium's sandbox refuses root
-  const browser = await puppeteer.launch({ executablePath: chromium, args, headless: true,
-                                           defaultViewport: { width: 720, height: 560 } });
-  const cleanup = async () => {
-    await browser.close();
-    fs.rmSync(profile, { recursive: true, force: true });
-  };
-  return { browser, cleanup };
-}
-
-// In the page: the canvas as RGB, compared with `golden` (base64 RGB) or not.
-async function installCanvasReader(page) {
-  await page.evaluate(() => {
-    window.canvasRgb = () => {
-      const c = document.getElementById("screen");
-      const rgba = c.getContext("2d").getImageData(0, 0, c.width, c.height).data;
-      const rgb = new Uint8Array(c.width * c.height * 3);
-      for (let i = 0, j = 0; i < rgba.length; i += 4, j += 3) {
-        rgb[j] = rgba[i];
-        rgb[j + 1] = rgba[i + 1];
-        rgb[j + 2] = rgba[i + 2];
-      }
-      return { width: c.width, height: c.height, rgb };
-    };
-    window.matchesGolden = () => {
-      const g = window.golden, c = window.canvasRgb();
-      if (c.width !== g.width || c.height !== g.height) return false;
-      for (let i = 0; i < c.rgb.length; ++i) if (c.rgb[i] !== g.rgb[i]) return false;
-      return true;
-    };
-    window.canvasHash = () => {
-      let h = 2166136261;
-      for (const v of window.canvasRgb().rgb) h = Math.imul(h ^ v, 16777619);
-      return h >>> 0;
-    };
-    // Text on the screen: some pixel of the first text rows differs from the top left one.
-    window.textShown = () => {
-      const c = window.canvasRgb();
-      for (let i = 0; i < c.width * 16 * 3; ++i) if (c.rgb[i] !== c.rgb[i % 3]) return true;
-      return false;
-    };
-  });
-}
-
-async function state(page) {
-  return page.evaluate(() => ({ state: document.body.dataset.state, status: document.body.dataset.status,
-                                message: document.getElementById("message").textContent }));
-}
-
-async function waitForState(page, wanted, timeout = 10000) {  // a page or a frame
-  await page.waitForFunction((w) => document.body.dataset.state === w, { timeout, polling: 20 }, wanted)
-    .catch(async () => fail("page state " + JSON.stringify(await state(page)) + ", wanted " + wanted));
-}
-
-async function openPage(browser, base, query, viewport = null) {
-  const page = await browser.newPage();
-  if (viewport) await page.setViewport(viewport);
-  const errors = [];
-  page.on("pageerror", (e) => errors.push(String(e)));
-  await page.goto(base + "/" + query, { waitUntil: "load" });
-  await installCanvasReader(page);
-  return { page, errors };
-}
 
 async function typeAnswers(page) {
   await page.focus("#screen");
   await page.keyboard.type("5 10 5 5");
   await page.keyboard.press("Enter");
 }
-
-// A key pressed with modifiers held, as a hand would.
-async function chord(page, modifiers, key) {
-  for (const m of modifiers) await page.keyboard.down(m);
-  await page.keyboard.press(key);
-  for (const m of [...modifiers].reverse()) await page.keyboard.up(m);
-}
-
-async function waitForTitle(page, part, what) {
-  await page.waitForFunction((p) => document.title.includes(p), { timeout: 5000, polling: 20 }, part)
-    .catch(async () => fail(what + ": the title is " + JSON.stringify(await page.title()) + ", wanted " + part));
-}
-
-// The golden picture of the answers 5 10 5 5 in the page, for window.matchesGolden().
-async function setGolden(page) {
-  const golden = readPalettePng(path.join(source, "tests/golden/land1_5_10_5_5.png"));
-  await page.evaluate((g) => {
-    window.golden = { width: g.width, height: g.height, rgb: Uint8Array.from(atob(g.rgb), (c) => c.charCodeAt(0)) };
-  }, { width: golden.width, height: golden.height, rgb: golden.rgb.toString("base64") });
-}
-
-async function waitForGolden(page, what, timeout = 60000) {
-  await page.waitForFunction(() => window.matchesGolden(), { timeout, polling: 50 })
-    .catch(() => fail(what + ": the canvas never showed the golden picture"));
-}
-
-const box = (page, selector) => page.$eval(selector, (e) => {
-  const r = e.getBoundingClientRect();
-  return { left: r.left, top: r.top, right: r.right, bottom: r.bottom, width: r.width, height: r.height };
-});
-const overlap = (a, b) => a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
 
 // A phone held upright or wide: the on-screen keys beside the picture, never over it, each
 // big enough for a finger; taps give the golden picture; "Any key" during a run ends it.
@@ -263,6 +66,68 @@ async function touchSession(browser, base, viewport, shotName) {
   const end = await state(page);
   if (end.status !== "0" || await page.evaluate(() => window.matchesGolden())) fail("Any key did not end the run: " + JSON.stringify(end));
   if (errors.length) fail("page errors: " + errors.join("; "));
+}
+
+// The text of a PNG's tEXt chunk `keyword`, or null.
+function pngText(png, keyword) {
+  for (let at = 8; at + 12 <= png.length; at += 12 + png.readUInt32BE(at)) {
+    const body = png.subarray(at + 8, at + 8 + png.readUInt32BE(at)).toString("latin1");
+    if (png.toString("latin1", at + 4, at + 8) === "tEXt" && body.startsWith(keyword + "\0"))
+      return body.slice(keyword.length + 1);
+  }
+  return null;
+}
+
+// Downloads are caught in the page (or frame), not saved: each link's name and the time of
+// the user's last key or click before it.
+async function catchDownloads(page) {
+  await page.evaluate(() => {
+    window.downloads = [];
+    HTMLAnchorElement.prototype.click = function () { window.downloads.push({ name: this.download, href: this.href }); };
+  });
+}
+async function waitForDownloads(page, count, what) {
+  await page.waitForFunction((n) => window.downloads.length === n, { timeout: 5000, polling: 20 }, count)
+    .catch(async () => fail(`${what}: ${await page.evaluate(() => window.downloads.length)} downloads, wanted ${count}`));
+}
+// The downloads so far: their names and bytes.
+async function downloaded(page) {
+  const got = await page.evaluate(() => Promise.all(window.downloads.map(async (d) => {
+    const bytes = new Uint8Array(await (await fetch(d.href)).arrayBuffer());
+    let text = "";
+    for (let at = 0; at < bytes.length; at += 8192) text += String.fromCharCode(...bytes.subarray(at, at + 8192));
+    return { name: d.name, bytes: btoa(text) };
+  })));
+  return got.map((d) => ({ name: d.name, bytes: Buffer.from(d.bytes, "base64") }));
+}
+
+// The native program in a folder of its own with `files` (name to bytes) and `env`; the
+// files it leaves there, read back by name.
+async function runNative(files, env) {
+  if (!process.env.LAND1_PROGRAM) fail("LAND1_PROGRAM (the native program) is not set");
+  const program = path.resolve(process.env.LAND1_PROGRAM);
+  const { spawnSync } = await import("node:child_process");
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), "land1-native-"));
+  try {
+    for (const [name, bytes] of Object.entries(files)) fs.writeFileSync(path.join(dir, name), bytes);
+    fs.copyFileSync(path.join(source, "m_graph.pal"), path.join(dir, "m_graph.pal"));
+    const r = spawnSync(program, [], { cwd: dir, input: "", timeout: 60000,
+                                       env: { PATH: "/usr/bin:/bin", LAND1_VIDEO: "headless", ...env } });
+    if (r.status !== 0) fail("the native run: " + (r.error || "status " + r.status + " " + r.stderr));
+    const out = {};
+    for (const name of fs.readdirSync(dir)) out[name] = fs.readFileSync(path.join(dir, name));
+    return out;
+  } finally {
+    fs.rmSync(dir, { recursive: true, force: true });
+  }
+}
+
+// Where two files first differ, for a message; the page's copy is kept for a look.
+function firstDifference(inPage, native, keep) {
+  let at = 0;
+  while (at < native.length && native[at] === inPage[at]) ++at;
+  fs.writeFileSync(path.join(process.cwd(), keep), inPage);
+  return `the page's file (${inPage.length} bytes, ${keep}) and the native one (${native.length}) differ from byte ${at}`;
 }
 
 function figure(name, value) {
@@ -357,6 +222,22 @@ const cases = {
       if (!(await page.evaluate(() => document.getElementById("again").hidden))) fail(`${query}: offers to run again`);
       await page.close();
     }
+    // A name that is no setting is a note on the page, and the program runs all the same.
+    const notes = [
+      ["?sped=max&clock=1000", "land1: sped is not one of the page's settings; did you mean speed?"],
+      ["?Speed=max&anwsers=5,10,5,5", "land1: Speed is not one of the page's settings; did you mean speed?\n" +
+                                      "land1: anwsers is not one of the page's settings; did you mean answers?"],
+      ["?embed=1&speed=max&clock=1000", ""],
+    ];
+    for (const [query, lines] of notes) {
+      const { page } = await openPage(browser, base, query);
+      await page.waitForFunction(() => window.textShown(), { timeout: 10000, polling: "raf" });
+      await waitForTitle(page, "asking answer 1 of 4", `${query}: the program asks`);
+      const now = await state(page);
+      if (now.state !== "running") fail(`${query}: the page is ${now.state}`);
+      if (now.message !== lines) fail(`${query}: the page says ${JSON.stringify(now.message)}, wanted ${JSON.stringify(lines)}`);
+      await page.close();
+    }
   },
 };
 
@@ -379,10 +260,7 @@ cases.recipes = async (browser, base) => {
   await waitForTitle(page, "paused", "Alt+P");
   await new Promise((r) => setTimeout(r, 300));
   const before = await page.evaluate(() => window.canvasHash());
-  await page.evaluate(() => {
-    window.downloads = [];
-    HTMLAnchorElement.prototype.click = function () { window.downloads.push(this.href); };
-  });
+  await catchDownloads(page);
   await page.click("#link");
   const recipe = await page.evaluate(() => ({
     link: document.getElementById("recipe-link").href,
@@ -392,13 +270,9 @@ cases.recipes = async (browser, base) => {
     fail("the recipe shown: " + JSON.stringify(recipe));
   if (!/[?]clock=\d+&answers=5,10,5,5&stop=\d+$/.test(recipe.link)) fail("the link: " + recipe.link);
   await page.click("#screenshot");
-  await page.waitForFunction(() => window.downloads.length === 1, { timeout: 5000 })
-    .catch(() => fail("the screenshot button gave no download"));
-  const text = await page.evaluate(async () => {
-    const bytes = new Uint8Array(await (await fetch(window.downloads[0])).arrayBuffer());
-    return new TextDecoder("latin1").decode(bytes.subarray(33, 33 + 400));
-  });
-  if (!text.includes("tEXtRecipe\0" + recipe.line)) fail("the screenshot's PNG has no recipe");
+  await waitForDownloads(page, 1, "the screenshot button");
+  const [shot] = await downloaded(page);
+  if (pngText(shot.bytes, "Recipe") !== recipe.line) fail("the screenshot's PNG has no recipe");
   if (errors.length) fail("page errors: " + errors.join("; "));
 
   const again = await browser.newPage();
@@ -416,21 +290,19 @@ cases.recipes = async (browser, base) => {
 cases.hot_keys = async (browser, base) => {
   const { page, errors } = await openPage(browser, base, "?clock=1000");
   await page.waitForFunction(() => window.textShown(), { timeout: 10000, polling: "raf" });
-  await waitForTitle(page, "waiting for a key", "at the prompt");
-  if ((await page.title()) !== "LAND1 \u2014 waiting for a key") fail("at the prompt the title is " + JSON.stringify(await page.title()));
+  await waitForTitle(page, "asking answer 1 of 4", "at the prompt");
+  if ((await page.title()) !== "LAND1 \u2014 asking answer 1 of 4") fail("at the prompt the title is " + JSON.stringify(await page.title()));
   // Downloads are caught, not saved; a reload would lose the marker. The browser must not act
   // on any of the keys (reload, full screen, its tools): the page's listener prevents that.
   await page.evaluate(() => {
     window.marker = true;
     window.keys = [];
     window.addEventListener("keydown", (e) => window.keys.push({ key: e.key, prevented: e.defaultPrevented }));
-    window.downloads = [];
-    HTMLAnchorElement.prototype.click = function () { window.downloads.push({ name: this.download, href: this.href }); };
   });
+  await catchDownloads(page);
   await page.focus("#screen");
   await chord(page, ["Control"], "F5");
-  await page.waitForFunction(() => window.downloads.length === 1, { timeout: 5000 })
-    .catch(() => fail("Ctrl+F5 gave no download"));
+  await waitForDownloads(page, 1, "Ctrl+F5");
   const png = await page.evaluate(async () => {
     const bytes = new Uint8Array(await (await fetch(window.downloads[0].href)).arrayBuffer());
     const view = new DataView(bytes.buffer);
@@ -439,7 +311,7 @@ cases.hot_keys = async (browser, base) => {
              canvas: [document.getElementById("screen").width, document.getElementById("screen").height],
              marker: window.marker === true, message: document.getElementById("message").textContent };
   });
-  if (png.name !== "land1.png" || String.fromCharCode(...png.signature) !== "PNG") fail("screenshot: " + JSON.stringify(png));
+  if (png.name !== "land1-0001.png" || String.fromCharCode(...png.signature) !== "PNG") fail("screenshot: " + JSON.stringify(png));
   if (png.width !== png.canvas[0] || png.height !== png.canvas[1]) fail("screenshot size: " + JSON.stringify(png));
   if (!png.marker) fail("Ctrl+F5 reloaded the page");
   if (png.message !== "") fail("after Ctrl+F5 the page says " + JSON.stringify(png.message));
@@ -472,8 +344,7 @@ cases.hot_keys = async (browser, base) => {
     fail("the Record button does not show the recording");
   await new Promise((r) => setTimeout(r, 300));
   await chord(page, ["Control", "Shift"], "F5");
-  await page.waitForFunction(() => window.downloads.length === 2, { timeout: 5000 })
-    .catch(() => fail("Ctrl+Shift+F5 gave no download"));
+  await waitForDownloads(page, 2, "Ctrl+Shift+F5");
   const gif = await page.evaluate(async () => {
     const bytes = new Uint8Array(await (await fetch(window.downloads[1].href)).arrayBuffer());
     return { name: window.downloads[1].name, signature: String.fromCharCode(...bytes.subarray(0, 6)),
@@ -503,49 +374,157 @@ cases.hot_keys = async (browser, base) => {
 // clock, answers and the key that ended it in the page, at the same keyboard poll, from the
 // GIF's recipe).
 cases.record = async (browser, base) => {
-  const program = process.env.LAND1_PROGRAM;
-  if (!program) fail("LAND1_PROGRAM (the native program) is not set");
   const { page, errors } = await openPage(browser, base, "?answers=5,10,5,5&record=run.gif&clock=7&speed=max");
-  await page.evaluate(() => {
-    window.downloads = [];
-    HTMLAnchorElement.prototype.click = function () { window.downloads.push({ name: this.download, href: this.href }); };
-  });
-  await waitForTitle(page, "waiting for a key", "at the end of the run");
+  await catchDownloads(page);
+  await waitForTitle(page, "finished: Esc or q ends it", "at the end of the run");
   await page.focus("#screen");
   await page.keyboard.press("Escape");
   await waitForState(page, "ended");
-  await page.waitForFunction(() => window.downloads.length === 1, { timeout: 5000 })
-    .catch(() => fail("the end gave no download"));
-  const got = await page.evaluate(async () => {
-    const bytes = new Uint8Array(await (await fetch(window.downloads[0].href)).arrayBuffer());
-    let text = "";
-    for (let at = 0; at < bytes.length; at += 8192) text += String.fromCharCode(...bytes.subarray(at, at + 8192));
-    return { name: window.downloads[0].name, bytes: btoa(text) };
-  });
+  await waitForDownloads(page, 1, "the end");
+  const [got] = await downloaded(page);
   if (got.name !== "run.gif") fail("the download is named " + got.name);
-  const inPage = Buffer.from(got.bytes, "base64");
-  const keys = /keys=([0-9]+:[a-z]+)/.exec(inPage.toString("latin1"));
+  const keys = /keys=([0-9]+:[a-z]+)/.exec(got.bytes.toString("latin1"));
   if (!keys) fail("no keys in the page's recipe");
-  const { spawnSync } = await import("node:child_process");
-  const dir = fs.mkdtempSync(path.join(os.tmpdir(), "land1-record-"));
-  try {
-    const native = path.join(dir, "native.gif");
-    const r = spawnSync(program, [], {
-      cwd: source, input: "", timeout: 60000,
-      env: { PATH: "/usr/bin:/bin", LAND1_VIDEO: "headless", LAND1_ANSWERS: "5 10 5 5", LAND1_CLOCK: "7",
-             LAND1_KEYS: keys[1], LAND1_RECORD: native } });
-    if (r.status !== 0) fail("the native run: status " + r.status + " " + r.stderr);
-    const bytes = fs.readFileSync(native);
-    if (!bytes.equals(inPage)) {
-      let at = 0;
-      while (at < bytes.length && bytes[at] === inPage[at]) ++at;
-      fs.writeFileSync(path.join(process.cwd(), "web_record.gif"), inPage);
-      fail(`the page's GIF (${inPage.length} bytes, web_record.gif) and the native one (${bytes.length}) differ from byte ${at}`);
-    }
-  } finally {
-    fs.rmSync(dir, { recursive: true, force: true });
-  }
+  const native = await runNative({}, { LAND1_ANSWERS: "5 10 5 5", LAND1_CLOCK: "7", LAND1_KEYS: keys[1],
+                                       LAND1_RECORD: "native.gif" });
+  if (!native["native.gif"].equals(got.bytes)) fail(firstDifference(got.bytes, native["native.gif"], "web_record.gif"));
   if (errors.length) fail("page errors: " + errors.join("; "));
+};
+
+// The page's screenshot is the program's own PNG writer's: Ctrl+F5 and the Screenshot button
+// give land1-0001.png and land1-0002.png, each byte for byte the native headless screenshot
+// of the same moment (a replay of the PNG's recipe).
+cases.screenshot = async (browser, base) => {
+  const { page, errors } = await openPage(browser, base, "?answers=5,10,5,5&clock=1000&speed=max");
+  await catchDownloads(page);
+  await setGolden(page);
+  await waitForGolden(page, "?answers=5,10,5,5&clock=1000&speed=max");
+  await page.focus("#screen");
+  await chord(page, ["Control"], "F5");
+  await waitForDownloads(page, 1, "Ctrl+F5");
+  await page.click("#screenshot");
+  await waitForDownloads(page, 2, "the Screenshot button");
+  const [key, button] = await downloaded(page);
+  if (key.name !== "land1-0001.png" || button.name !== "land1-0002.png")
+    fail(`the screenshots are named ${key.name} and ${button.name}`);
+  if (!key.bytes.equals(button.bytes)) fail("two screenshots of the same moment differ");
+  const recipe = pngText(key.bytes, "Recipe");
+  if (!/^LAND1 \S+ clock=1000 answers=5,10,5,5 stop=\d+$/.test(recipe)) fail("the screenshot's recipe: " + recipe);
+  const native = await runNative({ "page.png": key.bytes }, { LAND1_REPLAY: "page.png", LAND1_SCREENSHOT: "native.png" });
+  if (!native["native.png"].equals(key.bytes)) fail(firstDifference(key.bytes, native["native.png"], "web_screenshot.png"));
+  if (errors.length) fail("page errors: " + errors.join("; "));
+};
+
+// The introduction folds once the answers are in, whatever the speed (at full speed no frame
+// shows the dialogue), and only once: opened again, it stays.
+cases.introduction = async (browser, base) => {
+  for (const query of ["?answers=5,10,5,5&clock=1000&speed=max", "?answers=5,10,5,5&clock=1000"]) {
+    const { page, errors } = await openPage(browser, base, query);
+    await page.waitForFunction(() => document.body.dataset.state === "running" && document.getElementById("about").hidden,
+                               { timeout: 10000, polling: 20 })
+      .catch(() => fail(query + ": the introduction stays open"));
+    await page.click("#about-button");
+    await new Promise((r) => setTimeout(r, 500));
+    if (await page.$eval("#about", (a) => a.hidden)) fail(query + ": the introduction folded again after it was opened");
+    if (errors.length) fail(query + ": page errors: " + errors.join("; "));
+    await page.close();
+  }
+};
+
+// The browser's real downloads, from every frame: their names, and their bytes once complete.
+async function watchDownloads(browser) {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), "land1-downloads-"));
+  const cdp = await browser.target().createCDPSession();
+  const started = new Map(), done = new Set();
+  cdp.on("Browser.downloadWillBegin", (e) => started.set(e.guid, e.suggestedFilename));
+  cdp.on("Browser.downloadProgress", (e) => { if (e.state === "completed") done.add(e.guid); });
+  await cdp.send("Browser.setDownloadBehavior", { behavior: "allow", downloadPath: dir, eventsEnabled: true });
+  return {
+    names: () => [...started.values()],
+    async bytes(name, what) {
+      const guid = [...started].find(([, n]) => n === name)?.[0];
+      for (let i = 0; i < 100 && !done.has(guid); ++i) await new Promise((r) => setTimeout(r, 50));
+      if (!done.has(guid)) fail(`${what}: no complete download of ${name}`);
+      return fs.readFileSync(path.join(dir, name));
+    },
+    cleanup: () => fs.rmSync(dir, { recursive: true, force: true }),
+  };
+}
+
+// A download happens only after the user's key or tap in the page, in a frame of another
+// origin too: a run that ended by itself (its keys from the address) offers its recording
+// behind a button, however often the host loads the frame; the key that ends a run downloads
+// at once. A recording's name is a file name ending in .gif: any other value is refused with
+// its one line before anything runs, and no modal prompt ever opens.
+cases.downloads = async (browser, base) => {
+  const downloads = await watchDownloads(browser);
+  const host = http.createServer((request, response) => {
+    response.writeHead(200, { "Content-Type": "text/html" });
+    response.end("<!doctype html><title>Host</title>");
+  });
+  await new Promise((resolve) => host.listen(0, "127.0.0.1", resolve));
+  try {
+    const page = await browser.newPage();
+    const dialogs = [];
+    page.on("dialog", (d) => { dialogs.push(d.message()); d.dismiss(); });
+    await page.goto("http://localhost:" + host.address().port + "/", { waitUntil: "load" });
+    // The host's one frame, loaded anew with LAND1 at `query`.
+    const framed = async (query) => {
+      const src = base + "/" + query;
+      await page.evaluate((src) => {
+        document.querySelector("iframe")?.remove();
+        document.body.appendChild(Object.assign(document.createElement("iframe"), { src, width: 660, height: 500 }));
+      }, src);
+      for (let i = 0; i < 200; ++i) {
+        const frame = page.frames().find((f) => f.url() === src);
+        const loaded = frame && await frame.evaluate(() => document.body?.dataset.state !== "loading").catch(() => false);
+        if (loaded) return frame;
+        await new Promise((r) => setTimeout(r, 50));
+      }
+      fail("the frame never loaded " + query);
+    };
+    const scripted = "?embed=1&answers=5,10,5,5&clock=1&speed=max&keys=1:0x00&record=auto.gif";
+    let frame = null;
+    for (let i = 0; i < 5; ++i) {
+      frame = await framed(scripted);
+      await waitForState(frame, "ended", 30000);
+    }
+    await new Promise((r) => setTimeout(r, 500));
+    if (downloads.names().length) fail("runs that ended by themselves downloaded " + JSON.stringify(downloads.names()));
+    const offers = await frame.$$eval("#offers button", (all) => all.map((b) => b.textContent));
+    if (JSON.stringify(offers) !== JSON.stringify(["Download auto.gif"])) fail("the page offers " + JSON.stringify(offers));
+    await frame.click("#offers button");
+    const offered = await downloads.bytes("auto.gif", "the offered download");
+    if (offered.toString("latin1", 0, 6) !== "GIF89a") fail("the offered download is no GIF");
+    if ((await frame.$$("#offers button")).length) fail("the offer stays after its download");
+
+    // The key that ends the run, long after the click that gave the frame the keys.
+    const typed = await framed("?embed=1&answers=5,10,5,5&clock=1&speed=max&record=typed.gif");
+    await typed.click("#screen");
+    await new Promise((r) => setTimeout(r, 1500));
+    await page.keyboard.press("q");
+    await waitForState(typed, "ended");
+    const bytes = await downloads.bytes("typed.gif", "the key that ended the run");
+    if (bytes.toString("latin1", 0, 6) !== "GIF89a") fail("typed.gif is no GIF");
+    if ((await typed.$$("#offers button")).length) fail("a download the key asked for is offered too");
+
+    const refusal = (value) => `land1: record=${value}: not usable; record accepts a file name ending in .gif ` +
+                               "(no folder, no control character, no device name such as nul)";
+    for (const [value, shown] of [["setup.exe"], ["page.html"], ["/dev/stdout"], ["/dev/tty"], ["a%2Fb.gif", "a/b.gif"],
+                                  ["..%5Crun.gif", "..\\\\run.gif"], ["con.gif"], ["run%0A.gif", "run\\n.gif"]]) {
+      const refused = await framed(scripted.replace("auto.gif", value));
+      await waitForState(refused, "refused");
+      const end = await state(refused);
+      if (end.message !== refusal(shown || value) || end.status !== "2") fail(`record=${value}: ${JSON.stringify(end)}`);
+    }
+    await new Promise((r) => setTimeout(r, 500));
+    if (dialogs.length) fail("modal dialogs opened: " + JSON.stringify(dialogs));
+    const all = downloads.names();
+    if (JSON.stringify(all) !== JSON.stringify(["auto.gif", "typed.gif"])) fail("the downloads: " + JSON.stringify(all));
+  } finally {
+    host.close();
+    downloads.cleanup();
+  }
 };
 
 // Ctrl+C and Ctrl+Break end the program at the dialogue too, with status 130.
@@ -971,22 +950,4 @@ cases.player_bad_moments = async (browser, base) => {
   }
 };
 
-if (!cases[testCase]) {
-  console.error("unknown case " + testCase + "; cases: " + Object.keys(cases).join(", "));
-  process.exit(2);
-}
-const server = await serve(pageDir);
-const base = "http://127.0.0.1:" + server.address().port;
-const { browser, cleanup } = await launch();
-let status = 0;
-try {
-  await cases[testCase](browser, base, pageDir, server);
-  console.log("ok: " + testCase);
-} catch (error) {
-  console.error("FAIL: " + (error instanceof Failure ? error.message : error.stack));
-  status = 1;
-} finally {
-  await cleanup();
-  server.close();
-}
-process.exit(status);
+await runCase(cases, testCase, pageDir);

@@ -19,7 +19,10 @@ namespace {
 
 TEST_F(WindowSession, HotKeysPauseTheRunChangeItsSpeedAndTakeWhatTheWindowShows) {
   start({"LAND1_SPEED=2000"}, dir.string());  // pictures go to the current folder
-  answer_all({"5", "10", "5", "5"});
+  ASSERT_TRUE(title_shows("LAND1 \u2014 asking answer 1 of 4")) << title();
+  answer("5");
+  ASSERT_TRUE(title_shows("LAND1 \u2014 asking answer 2 of 4")) << title();
+  answer_all({"10", "5", "5"});
   ASSERT_TRUE(title_shows("LAND1 \u2014 2000 px/s")) << title();
   key("ctrl+F12");
   EXPECT_TRUE(title_shows("4000 px/s")) << title();
@@ -40,7 +43,7 @@ TEST_F(WindowSession, HotKeysPauseTheRunChangeItsSpeedAndTakeWhatTheWindowShows)
   }
   EXPECT_TRUE(moved) << "the run goes on after the pause";
   for (int i = 0; i < 9; ++i) key("ctrl+F12");  // up to full speed: the run ends at once
-  EXPECT_TRUE(title_shows("LAND1 \u2014 waiting for a key")) << title();
+  EXPECT_TRUE(title_shows("LAND1 \u2014 finished: Esc or q ends it")) << title();
   const Rgb done = settled_picture(30);
   key("ctrl+F5");
   EXPECT_TRUE(title_shows("land1-0001.png")) << title();
@@ -71,7 +74,7 @@ TEST_F(WindowSession, TitleReadsAsWrittenUnderAWindowManagerInAnyLocale) {
   if (land1_test::shell_output("command -v xprop").empty()) GTEST_SKIP() << "no xprop";
   WindowManager manager(xvfb->display(), WindowManager::Kind::openbox);
   ASSERT_TRUE(manager.running()) << "openbox did not start";
-  const std::string written = "\"LAND1 \u2014 waiting for a key\"";
+  const std::string written = "\"LAND1 \u2014 asking answer 1 of 4\"";
   for (const std::string locale : {"", "LANG=C.UTF-8", "LC_ALL=C.UTF-8"}) {
     SCOPED_TRACE(locale.empty() ? "no locale set" : locale);
     program.reset();
@@ -82,7 +85,7 @@ TEST_F(WindowSession, TitleReadsAsWrittenUnderAWindowManagerInAnyLocale) {
          ++i)
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
     start(locale.empty() ? std::vector<std::string>{} : std::vector<std::string>{locale});
-    ASSERT_TRUE(title_shows("waiting for a key"))
+    ASSERT_TRUE(title_shows("asking answer 1 of 4"))
         << "window " << window << ": " << title() << "; stderr: " << program->err();
     const std::string xprop = "LC_ALL=C.UTF-8 xprop -id " + window + " ";
     EXPECT_EQ(land1_test::shell_output(xprop + "_NET_WM_NAME"),
@@ -92,6 +95,19 @@ TEST_F(WindowSession, TitleReadsAsWrittenUnderAWindowManagerInAnyLocale) {
     EXPECT_NE(land1_test::shell_output(xprop + "_NET_FRAME_EXTENTS").find("CARDINAL"),
               std::string::npos);
   }
+}
+
+// The first title too, before anything changes it (the answers typed for the run, so that
+// the title stays the speed for a while): SDL makes the window anew for its renderer, and the
+// name it gives that one is the bytes of the title read as Latin-1.
+TEST_F(WindowSession, FirstTitleIsUtf8FromTheWindowsCreation) {
+  if (land1_test::shell_output("command -v xprop").empty()) GTEST_SKIP() << "no xprop";
+  start({"LAND1_ANSWERS=5 10 5 5", "LAND1_SPEED=2000"});
+  const std::string xprop = "LC_ALL=C.UTF-8 xprop -id " + window + " ";
+  const std::string written = "\"LAND1 \u2014 2000 px/s\"";
+  EXPECT_EQ(land1_test::shell_output(xprop + "_NET_WM_NAME"),
+            "_NET_WM_NAME(UTF8_STRING) = " + written);
+  EXPECT_EQ(land1_test::shell_output(xprop + "WM_NAME"), "WM_NAME(UTF8_STRING) = " + written);
 }
 
 }  // namespace

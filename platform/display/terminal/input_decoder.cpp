@@ -10,6 +10,16 @@ namespace {
 
 constexpr char kEsc = 0x1b;
 constexpr std::size_t kLongestSequence = 64;  // anything longer is noise, not a key
+constexpr std::size_t kLongestString = 4096;  // a terminal's reply in a control string
+
+// "ESC P" starts a device control string (a terminal's reply) rather than Alt+P when a
+// parameter or a reply's marker follows at once.
+bool starts_control_string(std::string_view s) {
+  if (s.size() < 2 || s[0] != kEsc) return false;
+  if (s[1] == '_') return true;
+  return s[1] == 'P' && s.size() > 2 &&
+         std::string_view(">=!$+0123456789").find(s[2]) != std::string_view::npos;
+}
 
 InputEvent key(uint8_t c) { return {InputEvent::Kind::key, c}; }
 InputEvent extended(uint8_t scan) { return {InputEvent::Kind::extended_key, scan}; }
@@ -172,6 +182,19 @@ bool InputDecoder::decode_one(std::vector<InputEvent>& out, bool final) {
     if (s.size() == 1) {
       if (!final) return false;
       out.push_back(key(27));
+    } else if (starts_control_string(s)) {
+      // A terminal's reply (to the start-up queries, perhaps late): never keys. Up to the
+      // string terminator, ESC \ or BEL; one cut short for good is dropped too.
+      std::size_t i = 2;
+      while (i < s.size() && s[i] != '\x07' &&
+             !(s[i] == kEsc && i + 1 < s.size() && s[i + 1] == '\\'))
+        ++i;
+      if (i >= s.size()) {
+        if (!final && s.size() < kLongestString) return false;
+        used = s.size();
+      } else {
+        used = i + (s[i] == '\x07' ? 1 : 2);
+      }
     } else if (s[1] == '[' || s[1] == 'O') {
       // CSI: parameters and intermediates, then one final byte; SS3: one final byte. The
       // Linux console's "ESC [ [ A" for F1-F5 is a CSI whose final byte follows a '['.
@@ -202,6 +225,9 @@ bool InputDecoder::decode_one(std::vector<InputEvent>& out, bool final) {
           legacy_mouse(s.substr(3, 3), out);
           used = 6;
         }
+      } else if (csi && i > 2 && (s[2] == '?' || s[2] == '>' || s[2] == '=')) {
+        // A private marker: a terminal's reply (device attributes, graphics attributes), not
+        // a key; "ESC [ ? 1 ; 0 ; 256 S" is no F4.
       } else if (csi && s[2] == '<' && (fin == 'M' || fin == 'm')) {
         sgr_mouse(s.substr(3, i - 3), fin, out);
       } else if (csi && fin == '~') {

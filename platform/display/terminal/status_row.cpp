@@ -24,6 +24,12 @@ std::string status_text(const FrameView& frame, int cols, int& cursor) {
   return line;
 }
 
+std::string with_hint(std::string text, const std::string& hint, int cols) {
+  if (hint.empty() || int(text.size() + 2 + hint.size()) > cols) return text;
+  text.resize(std::size_t(cols) - hint.size(), ' ');
+  return text + hint;
+}
+
 std::string status_row_bytes(const std::string& text, int cursor, int row) {
   std::string out = "\x1b[" + std::to_string(row + 1) + ";1H\x1b[0m";
   if (cursor < 0) {

@@ -21,6 +21,9 @@ inline bool wants_status_row(const CellLayout& layout) { return layout.width < k
 // cursor's column in it, or -1 when the line editor's cursor is not shown now.
 std::string status_text(const FrameView& frame, int cols, int& cursor);
 
+// `text` with `hint` after it, at the row's right end, when both fit in `cols`; else `text`.
+std::string with_hint(std::string text, const std::string& hint, int cols);
+
 // The bytes that write `text` (from status_text) into terminal row `row` (from 0): plain
 // terminal colours, the cursor's cell inverted, the rest of the row cleared.
 std::string status_row_bytes(const std::string& text, int cursor, int row);

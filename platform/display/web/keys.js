@@ -58,16 +58,20 @@ export function installKeys(page) {
     const p = pixelUnder(e);
     page.deliver({ kind: kMouseMove, a: p.x, b: p.y });
   });
-  for (const [type, down] of [["pointerdown", 1], ["pointerup", 0]]) {
+  // A cancelled touch (the browser took it over) lets go as a lifted finger does.
+  for (const [type, down] of [["pointerdown", 1], ["pointerup", 0], ["pointercancel", 0]]) {
     canvas.addEventListener(type, (e) => {
       if (down) {
         page.allowSound();
         canvas.focus({ preventScroll: true });
+        // A drag that leaves the picture stays the picture's, so its release arrives too.
+        try { canvas.setPointerCapture(e.pointerId); } catch {}
       }
-      if (!(e.button in buttonOf) || !page.mode()) return;
+      const button = type === "pointercancel" ? 0 : e.button;
+      if (!(button in buttonOf) || !page.mode()) return;
       const p = pixelUnder(e);
       page.deliver({ kind: kMouseMove, a: p.x, b: p.y });
-      page.deliver({ kind: kMouseButton, a: buttonOf[e.button], b: down });
+      page.deliver({ kind: kMouseButton, a: buttonOf[button], b: down });
     });
   }
   canvas.addEventListener("contextmenu", (e) => e.preventDefault());

@@ -3,7 +3,7 @@
 // data-program (the files PROGRAM.js and PROGRAM.wasm, the program's argv[0]) and data-name
 // (how the page calls it; the program's name in capitals unless given).
 import { createConsoleMirror } from "./console_text.js";
-import { saveRecording, saveScreenshot } from "./captures.js";
+import { createDownloads } from "./captures.js";
 import { Film } from "./film.js";
 import { installKeys } from "./keys.js";
 import { createPlayer, kDrawsPerSecond } from "./player.js";
@@ -13,6 +13,9 @@ import { createSpeaker } from "./speaker.js";
 const program = document.body.dataset.program || "land1";
 const programName = document.body.dataset.name || program.toUpperCase();
 const files = { js: program + ".js", wasm: program + ".wasm" };
+// What the screen shows while the program runs and once it waits for a key, in its own words.
+const screenSays = { running: document.body.dataset.running || "running",
+                     waiting: document.body.dataset.waiting || "waiting for a key" };
 
 const stage = document.getElementById("stage");
 const canvas = document.getElementById("screen");
@@ -108,9 +111,8 @@ function describeScreen() {
   else if (run.film) what = ": the run played back";
   else if (run.paused) what = ": paused";
   else if (run.editing) what = ", asking: " + line.trim();
-  else if (!run.asked) what = "";
-  else if (run.waiting) what = `: the finished landscape; Esc or q ends ${programName}`;
-  else what = `: the magnets deform the landscape; any key ends ${programName}`;
+  else if (run.waiting) what = ": " + screenSays.waiting;
+  else what = ": " + screenSays.running;
   const label = `${programName}'s screen` + what;
   if (canvas.getAttribute("aria-label") !== label) canvas.setAttribute("aria-label", label);
 }
@@ -129,7 +131,8 @@ const player = createPlayer({
     run.handedOver = true;
     run = filmRun(player.film, run.recipeLine);
     document.body.dataset.state = "running";
-    buttons.record.disabled = true;
+    // No program runs that could take a picture.
+    buttons.record.disabled = buttons.screenshot.disabled = true;
   },
   clip: (from, to) => recordClip(from, to),
 });
@@ -149,32 +152,30 @@ function toggleFullscreen() {
 }
 // The run's recipe as the program tells it now (while it runs), or as it told it at its end.
 function currentRecipe() {
-  if (run && run.film) return momentLink(programName, run.version, run.film.query, "stop", player.moment);
   if (run && run.module && !run.ended) run.module._land1_recipe_now();
   return run && run.recipeLine ? { line: run.recipeLine, query: run.recipeQuery } : null;
 }
 // A played-back run's link carries the moment shown (from=), where it opens paused.
 function copyLink() {
-  const recipe = run && run.film ? momentLink(programName, run.version, run.film.query, "from", player.moment) : currentRecipe();
+  const recipe = run && run.film ? momentLink(programName, run.version, run.film.query, "from", player.moment)
+                                 : currentRecipe();
   if (!recipe) return;
   showRecipe(recipe);
   focusScreen();
 }
-function screenshot() {
-  saveScreenshot(canvas, currentRecipe(), program + ".png");
+// The runtime's captures, as natively: Ctrl+F5 is a screenshot, Ctrl+Shift+F5 starts and
+// stops the recorder; the files they wrote come back through page.download.
+const downloads = createDownloads(document.getElementById("offers"));
+function hotKey(modifiers) {
+  deliver({ kind: 1, a: modifiers, text: "F5" });
   focusScreen();
 }
-// The runtime's recorder, as natively: Ctrl+Shift+F5 starts and stops it; the GIF it wrote
-// comes back through page.download.
-buttons.record.addEventListener("click", () => {
-  deliver({ kind: 1, a: 1 | 4, text: "F5" });
-  focusScreen();
-});
+buttons.record.addEventListener("click", () => hotKey(1 | 4));
 buttons.fullscreen.addEventListener("click", () => {
   speaker.allow();
   toggleFullscreen();
 });
-buttons.screenshot.addEventListener("click", screenshot);
+buttons.screenshot.addEventListener("click", () => hotKey(1));
 buttons.link.addEventListener("click", copyLink);
 buttons.keys.addEventListener("click", () => showKeypad(keypad.hidden));
 buttons.again.addEventListener("click", () => start());
@@ -190,7 +191,8 @@ function ended(page, status, reason) {
   page.ended = true;
   speaker.tone(0);
   document.title = pageTitle;
-  buttons.record.disabled = true;
+  // The program that took the pictures is gone.
+  buttons.record.disabled = buttons.screenshot.disabled = true;
   buttons.record.setAttribute("aria-pressed", "false");
   canvas.style.cursor = "default";
   const lines = page.errors.map(queryNames);
@@ -346,7 +348,8 @@ async function playBack() {
   page.version = (film.recipe && film.recipe.line.split(" ")[1]) || "";
   const first = await film.seek(0);
   showCanvas(first.width, first.height);
-  buttons.record.disabled = true;
+  // No program runs that could take a picture.
+  buttons.record.disabled = buttons.screenshot.disabled = true;
   showAbout(false);
   const from = fields.get("from");
   if (from !== null && Number(from) > film.length) {
@@ -369,7 +372,7 @@ function recordClip(from, to) {
   const page = unseenPage({
     query: "?" + clipQuery(run.film.query, from, to, name, query.get("capture_scale")),
     download: (file, bytes) => {
-      saveRecording(file, bytes);
+      downloads.receive(file, bytes);
       message.textContent = `The clip is ${file} (draws ${from} to ${to}).`;
     },
   });
@@ -409,13 +412,13 @@ function start() {
   }
   const page = {
     query: location.search, events: [], wake: null, ended: false, opened: false, errors: [],
-    editing: false, asked: false, waiting: false, paused: false,
+    editing: false, asked: false, waiting: false, paused: false, folded: false,
     open(width, height) {
       page.opened = true;
       showCanvas(width, height);
     },
     close() {},
-    present(bytes, width, height, cursor, editing, moment) {
+    present(bytes, width, height, cursor, editing, answered, moment) {
       if (page.handedOver) return;
       if (canvas.width !== width || canvas.height !== height) page.open(width, height);
       const pixels = new Uint8ClampedArray(bytes.buffer, bytes.byteOffset, bytes.length);
@@ -430,15 +433,15 @@ function start() {
           page.asked = true;
           setTimeout(registerWorker, 1000);
         }
-        // The answers are in: the introduction makes room for the picture, the bar comes.
-        if (!editing) {
-          showAbout(false);
-          if (page.asked && !page.followed) {
-            page.followed = true;
-            filmOfLive(page, false);
-          }
-        }
         describeScreen();
+      }
+      // The answers are in: the introduction makes room for the picture, once (the user may
+      // open it again).
+      if (answered && !editing && !page.folded) {
+        page.folded = true;
+        showAbout(false);
+        // The bar comes, over the run's film.
+        filmOfLive(page, false);
       }
     },
     wait(ms) {
@@ -458,8 +461,7 @@ function start() {
     },
     text: mirror.text,
     tone: speaker.tone,
-    screenshot,
-    download: saveRecording,
+    download: downloads.receive,
     toggleFullscreen,
     recipe(line, query) {
       page.recipeLine = line;
@@ -470,23 +472,24 @@ function start() {
       document.title = title;
       buttons.record.setAttribute("aria-pressed", String(title.includes("\u2014 recording")));
       page.paused = title.includes("\u2014 paused");
-      page.waiting = title.includes("\u2014 waiting for a key");
+      page.waiting = /\u2014 (waiting for a key|finished)/.test(title);
       describeScreen();
     },
   };
   run = page;
   launch(page, {
-    // A line while the program runs (a recording that cannot start) shows at once.
+    // A line while the program runs (a recording that cannot start, a query name that is no
+    // setting) shows at once.
     printErr: (text) => {
       page.errors.push(text);
       console.error(text);
-      if (page.opened && !page.ended) message.textContent = queryNames(text);
+      if (!page.ended) message.textContent = page.errors.map(queryNames).join("\n");
     },
     ended: (status, reason) => {
       if (page.handedOver) return;
       ended(page, status, reason);
       // A run that ended is played back: its film from the recipe it ended with.
-      if (page.followed && page.recipeQuery !== undefined && !reason) {
+      if (page.folded && page.recipeQuery !== undefined && !reason) {
         page.status = status;
         filmOfLive(page, true);
       }

@@ -36,10 +36,11 @@ export function filmQuery(search, withoutStop = false) {
   return out.toString().replace(/%2C/g, ",").replace(/%3A/g, ":");
 }
 
-// A run its address holds whole (its answers, and its keys or a moment) is played back.
+// A run its address holds whole (its answers, and its keys or a moment) is played back,
+// unless the address asks the program to record it (record=): then the program runs it.
 export function isPlayedBack(search) {
   const q = new URLSearchParams(search);
-  return q.has("answers") && (q.has("keys") || q.has("stop") || q.has("from"));
+  return q.has("answers") && (q.has("keys") || q.has("stop") || q.has("from")) && !q.has("record");
 }
 
 // `query` (recipe fields) with the fields of `changes` set (null: left out), in the order

@@ -2,7 +2,9 @@
 // first, so that a server's new build shows at once and refreshes the cache; without it the
 // cache answers. A new build's worker takes over at once and drops the older builds' caches.
 "use strict";
-const version = "land1-@LAND1_PAGE_VERSION@";
+// Named after the program: pages of other programs on the same site keep caches of their own.
+const version = "@LAND1_PAGE_PROGRAM@-@LAND1_PAGE_VERSION@";
+const program = version.slice(0, version.lastIndexOf("-"));
 // Each file's SHA-256, as the build made it.
 const sums = @LAND1_PAGE_SUMS@;
 const files = Object.keys(sums);
@@ -30,11 +32,19 @@ self.addEventListener("install", (event) => {
   })());
 });
 
+// An older build's cache of this page: the program's name and a version, holding files of
+// this worker's folder (the same program may have pages in other folders of the site).
+async function olderBuild(name) {
+  if (name === version || !new RegExp("^" + program.replace(/[.]/g, "[.]") + "-[0-9a-f]{16}$").test(name)) return false;
+  const kept = await (await caches.open(name)).keys();
+  return kept.length === 0 || kept.some((request) => new URL(".", request.url).href === self.registration.scope);
+}
+
 self.addEventListener("activate", (event) => {
-  event.waitUntil(caches.keys()
-    .then((names) => Promise.all(names.filter((n) => n.startsWith("land1-") && n !== version)
-                                      .map((n) => caches.delete(n))))
-    .then(() => self.clients.claim()));
+  event.waitUntil((async () => {
+    for (const name of await caches.keys()) if (await olderBuild(name)) await caches.delete(name);
+    await self.clients.claim();
+  })());
 });
 
 // The cached file that answers a request: the page for its folder's address (with any query),

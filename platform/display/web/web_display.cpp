@@ -25,12 +25,13 @@ EM_JS(void, land1_web_query_copy, (char* out, int size),
       { stringToUTF8(Module.page.query, out, size); });
 EM_JS(void, land1_web_open, (int width, int height), { Module.page.open(width, height); });
 EM_JS(void, land1_web_close, (), { Module.page.close(); });
-// `editing`: the line editor waits for an answer.
+// `editing`: the line editor waits for an answer; `answered`: the program has read answers;
 // `moment`: the program's own draws so far.
 EM_JS(void, land1_web_present,
-      (const uint8_t* rgba, int width, int height, int cursor, int editing, double moment), {
+      (const uint8_t* rgba, int width, int height, int cursor, int editing, int answered,
+       double moment), {
         Module.page.present(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height,
-                            cursor != 0, editing != 0, moment);
+                            cursor != 0, editing != 0, answered != 0, moment);
       });
 // The console's text as characters (a Unicode code point, or a negative kText... code).
 EM_JS(void, land1_web_text, (int character), { Module.page.text(character); });
@@ -44,15 +45,26 @@ EM_JS(int, land1_web_next_event, (int32_t * data, char* text, int size), {
   stringToUTF8(e.text || "", text, size);
   return e.kind;
 });
+// The kind of the event next in the queue, 0 when it is empty.
+EM_JS(int, land1_web_next_kind, (), {
+  const e = Module.page.events[0];
+  return e ? e.kind : 0;
+});
 // Hands the thread to the browser for up to `ms` (it draws and takes input only then); back
 // earlier when an event arrives.
 EM_ASYNC_JS(void, land1_web_wait, (int ms), { await Module.page.wait(ms); });
 EM_JS(void, land1_web_tone, (int hz), { Module.page.tone(hz); });
-// The page writes no files: its screenshot is the download its button makes.
-EM_JS(void, land1_web_screenshot, (), { Module.page.screenshot(); });
-// A recording the runtime wrote into the page's memory, handed to the page as a download.
+// A capture the runtime wrote into the page's memory (a screenshot, a recording), handed to
+// the page, which downloads it once the user asked.
 EM_JS(void, land1_web_download, (const char* name, const uint8_t* data, int size),
       { Module.page.download(UTF8ToString(name), HEAPU8.slice(data, data + size)); });
+// A page has no standard input: the file system's terminal, which would ask for a line with
+// the browser's modal prompt(), reads as at its end instead.
+EM_JS(void, land1_web_no_prompt, (), {
+  if (typeof TTY != "undefined") TTY.default_tty_ops.get_char = function() {
+      return null;
+    };
+});
 EM_JS(void, land1_web_toggle_fullscreen, (), { Module.page.toggleFullscreen(); });
 EM_JS(void, land1_web_set_title, (const char* title),
       { Module.page.setTitle(UTF8ToString(title)); });
@@ -150,8 +162,11 @@ class WebDisplay final : public Display {
     const std::size_t count = std::size_t(frame.size.width) * std::size_t(frame.size.height);
     rgba_.resize(count);
     for (std::size_t i = 0; i < count; ++i) rgba_[i] = colors[frame.pixels[i]];
+    // However fast the answers came (typed for the user, at full speed), the page learns they
+    // are in from the first frame after them.
+    if (!answered_) answered_ = current_recipe().answers.has_value();
     land1_web_present(reinterpret_cast<const uint8_t*>(rgba_.data()), frame.size.width,
-                      frame.size.height, frame.cursor.has_value(), frame.line_editing,
+                      frame.size.height, frame.cursor.has_value(), frame.line_editing, answered_,
                       double(frame.moment));
   }
 
@@ -160,22 +175,23 @@ class WebDisplay final : public Display {
     land1_web_wait(int(std::min<int64_t>(wait.count(), 1000)));
     int32_t data[2] = {0, 0};
     char text[32] = {};
-    for (int kind; (kind = land1_web_next_event(data, text, sizeof text)) != kNone;) {
+    bool moved = false;
+    for (int kind; (kind = land1_web_next_kind()) != kNone;) {
+      // A button after a move waits for the next poll: the program sees the pointer at its new
+      // place first, as a mouse that hovered there would show it. A finger lands without
+      // hovering, and a drag's last move would otherwise go with its release.
+      if (kind == kMouseButton && moved) break;
+      land1_web_next_event(data, text, sizeof text);
       if (kind == kKey) {
         const KeyAction k = translate_key(text, data[0] & kCtrl, data[0] & kAlt, data[0] & kShift);
         if (k.kind == KeyAction::byte) sink.key(k.code);
         if (k.kind == KeyAction::extended) sink.extended_key(k.code);
         if (k.kind == KeyAction::interrupt) sink.interrupted();
         if (k.kind == KeyAction::toggle_fullscreen && open_) land1_web_toggle_fullscreen();
-        if (k.kind == KeyAction::hotkey) {
-          // The runtime's screenshot would be a file nobody can reach.
-          if (Hotkey(k.code) != Hotkey::screenshot)
-            sink.hotkey(Hotkey(k.code));
-          else if (open_)
-            land1_web_screenshot();
-        }
+        if (k.kind == KeyAction::hotkey) sink.hotkey(Hotkey(k.code));
       } else if (kind == kMouseMove) {
         sink.mouse_moved({data[0], data[1]});
+        moved = true;
       } else if (kind == kMouseButton) {
         sink.mouse_button(data[0], data[1] != 0);
       }
@@ -186,8 +202,9 @@ class WebDisplay final : public Display {
     if (!film_) land1_web_set_title(title.c_str());
   }
 
-  // The file is in the page's memory only: its bytes go to the page, the file goes.
-  void recorded(const std::string& path) override {
+  // The file is in the page's memory only: its bytes go to the page. An empty file keeps its
+  // name, so that the next capture takes the next number, as natively.
+  void captured(const std::string& path) override {
     std::vector<uint8_t> bytes;
     if (std::FILE* f = std::fopen(path.c_str(), "rb")) {
       uint8_t buffer[65536];
@@ -195,7 +212,7 @@ class WebDisplay final : public Display {
         bytes.insert(bytes.end(), buffer, buffer + n);
       std::fclose(f);
     }
-    std::remove(path.c_str());
+    if (std::FILE* f = std::fopen(path.c_str(), "wb")) std::fclose(f);
     const std::size_t slash = path.rfind('/');
     const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
     land1_web_download(name.c_str(), bytes.data(), int(bytes.size()));
@@ -210,6 +227,7 @@ class WebDisplay final : public Display {
  private:
   std::vector<uint32_t> rgba_;
   bool open_ = false;
+  bool answered_ = false;
   bool film_ = land1_web_film() != 0;
 };
 
@@ -229,23 +247,32 @@ void tell_page(int byte) {
 std::string unavailable(bool) { return {}; }
 
 std::unique_ptr<Display> create(const Settings&, InputSink&) {
+  land1_web_no_prompt();
   set_text_listener(tell_page);
   return std::make_unique<WebDisplay>();
 }
 
 std::unique_ptr<SpeakerOutput> create_speaker() { return std::make_unique<WebSpeaker>(); }
 
-Environment page_environment() {
-  return [](const char* name) -> const char* {
-    static const std::map<std::string, std::string> query = [] {
-      std::string text(std::size_t(land1_web_query_size()), '\0');
-      land1_web_query_copy(text.data(), int(text.size()));
-      text.resize(text.size() - 1);
-      return parse_query(text);
-    }();
-    return query_value(query, name);
-  };
+namespace {
+
+const std::map<std::string, std::string>& page_query() {
+  static const std::map<std::string, std::string> query = [] {
+    std::string text(std::size_t(land1_web_query_size()), '\0');
+    land1_web_query_copy(text.data(), int(text.size()));
+    text.resize(text.size() - 1);
+    return parse_query(text);
+  }();
+  return query;
 }
+
+}  // namespace
+
+Environment page_environment() {
+  return [](const char* name) -> const char* { return query_value(page_query(), name); };
+}
+
+std::vector<std::string> page_notes() { return unknown_key_notes(page_query()); }
 
 }  // namespace platform::web
 

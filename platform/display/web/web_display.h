@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/runtime/display.h"
 #include "platform/runtime/settings.h"
@@ -20,5 +21,8 @@ std::unique_ptr<SpeakerOutput> create_speaker();
 
 // The settings as the page's query gives them (read once, at the first call).
 Environment page_environment();
+
+// A line for each of the query's names that no setting reads.
+std::vector<std::string> page_notes();
 
 }  // namespace platform::web

@@ -23,6 +23,9 @@ namespace platform::window {
 namespace {
 
 std::atomic<bool> lost{false};
+std::atomic<unsigned long> watched_window{0};
+std::atomic<bool> destroyed{false};
+std::atomic<bool> refusal_told{false};
 std::thread::id presenter_thread;
 std::function<void()> lost_callback;
 
@@ -38,6 +41,7 @@ struct XLibrary {
                          unsigned long*, unsigned long*, unsigned char**) = nullptr;
   int (*free)(void*) = nullptr;
   XIOErrorHandler (*set_io_error_handler)(XIOErrorHandler) = nullptr;
+  XErrorHandler (*set_error_handler)(XErrorHandler) = nullptr;
   int (*change_property)(Display*, Window, Atom, Atom, int, int, const unsigned char*,
                          int) = nullptr;
   int (*flush)(Display*) = nullptr;
@@ -59,6 +63,7 @@ const XLibrary& x_library() {
                           load(l.window_property, "XGetWindowProperty"),
                           load(l.free, "XFree"),
                           load(l.set_io_error_handler, "XSetIOErrorHandler"),
+                          load(l.set_error_handler, "XSetErrorHandler"),
                           load(l.change_property, "XChangeProperty"),
                           load(l.flush, "XFlush")};
     l.loaded = true;
@@ -84,19 +89,45 @@ int on_lost_connection(Display* display) {
   if (lost_callback) lost_callback();
   for (;;) ::pause();
 }
+
+// A request the X server refused. Xlib's own handler would print several lines and end the
+// process; here the window's own end is quiet, anything else one line, and the program goes on.
+int on_refused_request(Display*, XErrorEvent* e) {
+  // Another client destroyed the window (xdotool windowclose): every later request on it, and
+  // on what SDL made inside it, fails. That is the window closed, not a fault.
+  const bool about_window =
+      e->error_code == BadWindow || e->error_code == BadDrawable || e->error_code == BadMatch;
+  if (about_window && e->resourceid == watched_window.load()) destroyed = true;
+  if (destroyed.load()) return 0;
+  if (!refusal_told.exchange(true))
+    std::fprintf(stderr, "land1: the desktop refused a request (X error %d, request %d.%d)\n",
+                 int(e->error_code), int(e->request_code), int(e->minor_code));
+  return 0;
+}
 #endif
 
 }  // namespace
 
-void watch_connection(std::function<void()> on_lost) {
+void watch_connection(SDL_Window* window, std::function<void()> on_lost) {
   presenter_thread = std::this_thread::get_id();
   lost_callback = std::move(on_lost);
+  destroyed = false;
 #ifdef LAND1_HAVE_X11
-  if (x_library().loaded) x_library().set_io_error_handler(on_lost_connection);
+  if (!x_library().loaded) return;
+  x_library().set_io_error_handler(on_lost_connection);
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
+  watched_window = info.info.x11.window;
+  x_library().set_error_handler(on_refused_request);
+#else
+  (void)window;
 #endif
 }
 
 bool connection_lost() { return lost.load(); }
+
+bool window_destroyed() { return destroyed.load(); }
 
 bool window_manager_present(SDL_Window* window) {
 #ifdef LAND1_HAVE_X11

@@ -13,11 +13,16 @@ namespace platform::window {
 
 // From now on a lost connection to the X server says so in one line and ends the program
 // through its exit path (as a hang-up does); the presenter's thread, which found it out,
-// calls `on_lost` and then waits there for the end. Call on the presenter's thread.
-void watch_connection(std::function<void()> on_lost);
+// calls `on_lost` and then waits there for the end. A request the server refuses is one line
+// the first time and never ends the program; one refused because another client destroyed
+// `window` says nothing and makes window_destroyed() true. Call on the presenter's thread.
+void watch_connection(SDL_Window* window, std::function<void()> on_lost);
 
 // The connection to the X server was lost: the presenter's thread will not come back.
 bool connection_lost();
+
+// Another client destroyed the watched window: it is closed for good.
+bool window_destroyed();
 
 // False only when the window is on an X server that no window manager runs on.
 bool window_manager_present(SDL_Window* window);

@@ -1,8 +1,7 @@
 #pragma once
 // The program's side of the window module: the window display's table row, which loads the
-// module (and with it SDL) the first time the window is chosen or tried. The module is looked
-// for relative to the program's own file, so that an installation works wherever its prefix
-// was moved.
+// module (and with it SDL) the first time the window is chosen or tried, where
+// platform/modules/module_places.h says.
 
 #include <cstdint>
 #include <memory>

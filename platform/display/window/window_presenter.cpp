@@ -75,7 +75,6 @@ struct Window {
                               picture.width * zoom, picture.height * zoom,
                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
     if (!window) return false;
-    write_title(window, options.title);
     SDL_SetWindowMinimumSize(window, std::max(1, picture.width / 2),
                              std::max(1, picture.height / 2));
     // Nearest neighbour: every screen pixel stays a sharp block at any size.
@@ -86,6 +85,8 @@ struct Window {
     texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
                                 width, height);
     if (!texture) return false;
+    // Only now: a renderer may make the window anew (for OpenGL), titled by SDL alone.
+    write_title(window, options.title);
     SDL_StartTextInput();
     // Shown before the first frame (SDL waits until the window is mapped): a frame drawn
     // into a window that is not mapped yet would be lost.
@@ -263,7 +264,7 @@ void WindowPresenter::run(WindowOptions options) {
     changed_.notify_all();
     return;
   }
-  watch_connection([this] {
+  watch_connection(w.window, [this] {
     std::lock_guard lock(end_m_);
     end_changed_.notify_all();
   });
@@ -341,6 +342,12 @@ void WindowPresenter::run(WindowOptions options) {
     if (SDL_WaitEventTimeout(&e, 250)) {
       handle(e);
       while (SDL_PollEvent(&e)) handle(e);
+    }
+    if (window_destroyed()) {
+      // Gone from under SDL: as closed, and nothing more is asked of it.
+      std::lock_guard lock(m_);
+      if (!input_.closed) changed_.notify_all();
+      input_.closed = true;
     }
     if (std::exchange(toggle, false)) w.toggle_fullscreen();
     bool fresh = false;
