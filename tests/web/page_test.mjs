@@ -150,7 +150,18 @@ const cases = {
     await page.evaluate(() => document.addEventListener("keydown", (e) => {
       if (e.key === "Enter") window.enteredAt = performance.now();
     }));
-    await typeAnswers(page);
+    // The page's title says which answer the program asks for, and at the end what ends it.
+    const title = async (want, what) => {
+      await waitForTitle(page, want, what);
+      if ((await page.title()) !== "LAND1 \u2014 " + want) fail(`${what}: the title is ${JSON.stringify(await page.title())}`);
+    };
+    await title("asking answer 1 of 4", "at the first question");
+    await page.focus("#screen");
+    await page.keyboard.type("5");
+    await page.keyboard.press("Enter");
+    await title("asking answer 2 of 4", "after the first answer");
+    await page.keyboard.type("10 5 5");
+    await page.keyboard.press("Enter");
     const matched = await page.waitForFunction(() => window.matchesGolden(), { timeout: 120000, polling: 50 })
       .then(() => true, () => false);
     if (!matched) {
@@ -169,6 +180,7 @@ const cases = {
     }
     // From Enter to the last frame of the run (the exit loop draws nothing).
     figure("speed_max_run_ms", Math.round(await page.evaluate(async () => (await import("/page.js")).currentRun().presentedAt - window.enteredAt)));
+    await title("finished: Esc or q ends it", "at the end of the run");
     // The picture stays until q.
     await new Promise((r) => setTimeout(r, 300));
     if ((await state(page)).state !== "running") fail("the program ended before q");
