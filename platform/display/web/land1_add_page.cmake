@@ -205,6 +205,9 @@ function(land1_add_page target)
   # A generator expression keeps multi-configuration generators from adding a folder per
   # configuration.
   set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "$<1:${folder}>" LAND1_PAGE "${folder}")
+  # A page is for others to load: without a build type it is linked optimised all the same
+  # (the libraries are; the program's own code keeps its compile options).
+  target_link_options(${target} PRIVATE "$<$<CONFIG:>:-O2>")
   # Debian's emscripten finds its JavaScript optimizer's modules only through NODE_PATH.
   if(EXISTS /usr/share/nodejs)
     set_property(TARGET ${target} PROPERTY RULE_LAUNCH_LINK "${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs")
