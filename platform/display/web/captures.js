@@ -30,6 +30,7 @@ export function save(blob, name) {
 // wait as buttons in `offers` (an element of the toolbar), one a file.
 export function createDownloads(offers) {
   let gesture = null;
+  const names = new Set();  // every capture's, in every run of the page
   // Only the user's own input: a script's events are not trusted, and a host page's keys never
   // reach this frame.
   for (const type of ["keydown", "pointerdown"])
@@ -45,9 +46,12 @@ export function createDownloads(offers) {
     offers.appendChild(button);
   }
   return {
+    // The names of the captures so far, which a new run does not take again.
+    taken: () => [...names],
     receive(name, bytes) {
       const type = captureType(name);
       if (!type) return;
+      names.add(name);
       const blob = new Blob([bytes], { type });
       const active = navigator.userActivation ? navigator.userActivation.isActive : true;
       if (askedFor(performance.now(), gesture, active)) save(blob, name);

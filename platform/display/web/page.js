@@ -241,7 +241,8 @@ function start() {
   document.body.dataset.state = "running";
   mirror.clear();
   const page = {
-    query: location.search, events: [], wake: null, ended: false, opened: false, errors: [],
+    query: location.search, taken: downloads.taken(), events: [], wake: null, ended: false,
+    opened: false, errors: [],
     editing: false, asked: false, waiting: false, paused: false, folded: false,
     open(width, height) {
       page.opened = true;
