@@ -4,7 +4,7 @@
 //   node tests/web/page_test.mjs PAGE_DIR CASE
 //   (CASE: session, key_ends_run, bad_query, hot_keys, record, screenshot, introduction, downloads,
 //    interrupt, recipes, touch_portrait, touch_landscape, accessible, load_failure, offline,
-//    embedded)
+//    embedded, player_moments, player_seek, player_clip, player_bad_moments)
 //
 // PAGE_DIR holds index.html, land1.js and land1.wasm. Chromium is LAND1_CHROMIUM or the first
 // of chromium, chromium-browser on PATH. Exit status 77 means "skipped".
@@ -747,6 +747,230 @@ cases.embedded = async (browser, base) => {
     if (overlap(await box(small, "#screen"), await box(small, "#keypad"))) fail("embedded on touch, the keys cover the picture");
   } finally {
     host.close();
+  }
+};
+
+// The player: the native program's runs beside the page's film of the same recipe.
+function nativeRun(env) {
+  const program = process.env.LAND1_PROGRAM;
+  if (!program) fail("LAND1_PROGRAM (the native program) is not set");
+  return import("node:child_process").then(({ spawnSync }) => {
+    const r = spawnSync(program, [], { cwd: source, input: "", timeout: 60000,
+                                       env: { PATH: "/usr/bin:/bin", LAND1_VIDEO: "headless", ...env } });
+    return { status: r.status, stderr: String(r.stderr) };
+  });
+}
+function tempDir() {
+  return fs.mkdtempSync(path.join(os.tmpdir(), "land1-player-"));
+}
+// The native screenshot of `answers` with `clock` stopped at `moment`, as RGB.
+async function nativeAt(answers, clock, moment, dir) {
+  const shot = path.join(dir, `at-${moment}.png`);
+  const r = await nativeRun({ LAND1_ANSWERS: answers, LAND1_CLOCK: String(clock), LAND1_STOP: String(moment),
+                              LAND1_SCREENSHOT: shot });
+  if (r.status !== 0) fail(`native LAND1_STOP=${moment}: status ${r.status} ${r.stderr}`);
+  return readPalettePng(shot);
+}
+// The page's film loaded (its timeline as long as the run).
+async function waitForFilm(page) {
+  await page.waitForFunction(() => Number(document.getElementById("timeline").max) > 0 &&
+                                    document.getElementById("player").dataset.shown !== undefined,
+                             { timeout: 30000, polling: 20 })
+    .catch(async () => fail("the player never showed the film: " + JSON.stringify(await state(page))));
+  return page.evaluate(() => ({ length: Number(document.getElementById("timeline").max),
+                                marks: [...document.querySelectorAll("#marks span.mark")].length }));
+}
+// Moves the timeline to `moment` as a hand on the slider would, and waits for that frame.
+async function seekTo(page, moment) {
+  await page.evaluate((m) => {
+    const slider = document.getElementById("timeline");
+    slider.value = String(m);
+    slider.dispatchEvent(new Event("input", { bubbles: true }));
+  }, moment);
+  await page.waitForFunction((m) => document.getElementById("player").dataset.shown === String(m),
+                             { timeout: 10000, polling: 5 }, moment)
+    .catch(async () => fail(`the player never showed moment ${moment}: shown ` +
+                            await page.$eval("#player", (p) => p.dataset.shown)));
+}
+async function canvasEquals(page, picture) {
+  return page.evaluate((g) => {
+    const c = window.canvasRgb(), want = Uint8Array.from(atob(g.rgb), (ch) => ch.charCodeAt(0));
+    if (c.width !== g.width || c.height !== g.height) return `canvas ${c.width}x${c.height}, native ${g.width}x${g.height}`;
+    let differ = 0;
+    for (let i = 0; i < want.length; ++i) if (c.rgb[i] !== want[i]) ++differ;
+    return differ ? `${differ / 3 | 0} pixels differ` : "";
+  }, { width: picture.width, height: picture.height, rgb: picture.rgb.toString("base64") });
+}
+// A small deterministic generator, so that a failing "random" moment can be run again.
+function generator(seed) {
+  return () => (seed = (Math.imul(seed, 1103515245) + 12345) >>> 0) / 2 ** 32;
+}
+
+// From a link: the film's canvas at five moments (in the dialogue, at a magnet's start, three
+// random ones) equals the native screenshot stopped there; the timeline says where it is.
+cases.player_moments = async (browser, base) => {
+  const seed = Number(process.env.LAND1_SEED || Date.now() % 100000);
+  console.log("seed " + seed + " (LAND1_SEED)");
+  const random = generator(seed);
+  const dir = tempDir();
+  try {
+    const { page, errors } = await openPage(browser, base, "?clock=7&answers=5,10,5,5&from=1");
+    const film = await waitForFilm(page);
+    if (film.marks !== 5) fail(`${film.marks} marks on the timeline, wanted one per magnet (5)`);
+    const marks = await page.$$eval("#marks span.mark", (all) => all.map((m) => parseFloat(m.style.left)));
+    const third = Math.round((marks[2] * film.length) / 100);
+    // The mark's own moment, from the player's step to the next magnet.
+    await seekTo(page, third - 50);
+    await page.focus("#timeline");
+    await page.keyboard.press("]");
+    const magnet = Number(await page.$eval("#player", (p) => p.dataset.shown));
+    const spoken = await page.$eval("#timeline", (t) => t.getAttribute("aria-valuetext"));
+    if (!/^magnet 3 of 5, 0:0\d\.\d$/.test(spoken)) fail("the timeline at the third magnet says " + JSON.stringify(spoken));
+    const moments = [30, magnet, ...[0, 1, 2].map(() => 1 + Math.floor(random() * (film.length - 1)))];
+    for (const moment of moments) {
+      await seekTo(page, moment);
+      const why = await canvasEquals(page, await nativeAt("5 10 5 5", 7, moment, dir));
+      if (why) {
+        await page.screenshot({ path: path.join(process.cwd(), "web_player_moment.png") });
+        fail(`moment ${moment} (seed ${seed}): ${why}`);
+      }
+    }
+    if (errors.length) fail("page errors: " + errors.join("; "));
+  } finally {
+    fs.rmSync(dir, { recursive: true, force: true });
+  }
+};
+
+// Seeking back, then forward to the same moment, gives the same bytes; the player's keys
+// move where docs/web.md says; played to its end after seeks the film ends on the golden
+// picture, and a moment's link opens paused at that frame.
+cases.player_seek = async (browser, base) => {
+  const { page, errors } = await openPage(browser, base, "?clock=1000&answers=5,10,5,5&from=20000");
+  await setGolden(page);
+  const film = await waitForFilm(page);
+  const shown = () => page.$eval("#player", (p) => Number(p.dataset.shown));
+  if ((await shown()) !== 20000) fail("the link's moment did not open: shown " + (await shown()));
+  const poster = await page.evaluate(() => window.canvasHash());
+  await new Promise((r) => setTimeout(r, 300));
+  if ((await shown()) !== 20000 || (await page.evaluate(() => window.canvasHash())) !== poster) fail("a moment's link does not open paused");
+  await seekTo(page, 3000);
+  await seekTo(page, 20000);
+  if ((await page.evaluate(() => window.canvasHash())) !== poster) fail("back to 3000 and on to 20000: other bytes");
+  await seekTo(page, film.length);
+  const atEnd = await page.evaluate(() => window.matchesGolden());
+  await seekTo(page, 12345);
+  const mid = await page.evaluate(() => window.canvasHash());
+  await seekTo(page, film.length - 1);
+  await seekTo(page, 12345);
+  if ((await page.evaluate(() => window.canvasHash())) !== mid) fail("back from the end to 12345: other bytes");
+  if (!atEnd) fail("the run's last moment is not the golden picture");
+  // The player's keys, the page having the focus on the picture.
+  await page.focus("#screen");
+  const first = await page.$eval("#timeline", (t) => Number(t.min));  // the first moment with a picture
+  const table = [["0", first], ["5", Math.round(film.length / 2)], [".", Math.round(film.length / 2) + 400],
+                 [",", Math.round(film.length / 2)], ["ArrowLeft", Math.max(first, Math.round(film.length / 2) - 100000)],
+                 ["9", Math.round(film.length * 0.9)]];
+  for (const [key, want] of table) {
+    await page.keyboard.press(key);
+    await page.waitForFunction((w) => document.getElementById("player").dataset.shown === String(w),
+                               { timeout: 5000, polling: 5 }, want)
+      .catch(async () => fail(`key ${key}: shown ${await shown()}, wanted ${want}`));
+  }
+  // Copy link carries the moment shown.
+  await page.click("#link");
+  const link = await page.$eval("#recipe-link", (a) => a.href);
+  const line = await page.$eval("#recipe-text", (c) => c.textContent);
+  const at = Math.round(film.length * 0.9);
+  if (!link.endsWith("from=" + at) || !/^LAND1 \S+ clock=1000 answers=5,10,5,5 from=\d+$/.test(line))
+    fail("the moment's link: " + link + " / " + line);
+  // Played at full speed from a seek to its end: the golden picture, and the run ends.
+  await seekTo(page, 4000);
+  await page.select("#rate", "full");
+  await page.click("#play");
+  await waitForGolden(page, "played to the end after seeks", 20000);
+  // Its program waits for a key there: the player stops at the end.
+  await page.waitForFunction(() => document.getElementById("play").textContent === "Play", { timeout: 5000 })
+    .catch(() => fail("the player plays on at the end"));
+  if (errors.length) fail("page errors: " + errors.join("; "));
+};
+
+// A clip: in and out marked on the timeline, recorded by the page; its GIF is byte for byte
+// the native recording of the same range, and a native replay of it makes it again.
+cases.player_clip = async (browser, base) => {
+  const { page, errors } = await openPage(browser, base, "?clock=7&answers=5,10,5,5&from=8000");
+  await waitForFilm(page);
+  await page.evaluate(() => {
+    window.downloads = [];
+    HTMLAnchorElement.prototype.click = function () { window.downloads.push({ name: this.download, href: this.href }); };
+  });
+  await page.focus("#screen");
+  await page.keyboard.press("i");
+  await seekTo(page, 21000);
+  await page.focus("#screen");
+  await page.keyboard.press("o");
+  await page.click("#clip");
+  await page.waitForFunction(() => window.downloads.length === 1, { timeout: 30000 })
+    .catch(() => fail("the clip gave no download"));
+  const got = await page.evaluate(async () => {
+    const bytes = new Uint8Array(await (await fetch(window.downloads[0].href)).arrayBuffer());
+    let text = "";
+    for (let at = 0; at < bytes.length; at += 8192) text += String.fromCharCode(...bytes.subarray(at, at + 8192));
+    return { name: window.downloads[0].name, bytes: btoa(text) };
+  });
+  const inPage = Buffer.from(got.bytes, "base64");
+  if (!/from=8000 stop=21000/.test(inPage.toString("latin1"))) fail("the clip's recipe does not name its range");
+  const dir = tempDir();
+  try {
+    const native = path.join(dir, "native.gif"), again = path.join(dir, "again.gif"), clip = path.join(dir, got.name);
+    fs.writeFileSync(clip, inPage);
+    const r = await nativeRun({ LAND1_ANSWERS: "5 10 5 5", LAND1_CLOCK: "7", LAND1_FROM: "8000", LAND1_STOP: "21000",
+                                LAND1_RECORD: native });
+    if (r.status !== 0) fail("the native clip: status " + r.status + " " + r.stderr);
+    const compare = (a, b, what) => {
+      if (a.equals(b)) return;
+      let at = 0;
+      while (at < a.length && a[at] === b[at]) ++at;
+      fs.writeFileSync(path.join(process.cwd(), "web_clip.gif"), inPage);
+      fail(`${what} (${a.length} and ${b.length} bytes) differ from byte ${at}`);
+    };
+    compare(inPage, fs.readFileSync(native), "the page's clip (web_clip.gif) and the native one");
+    const replay = await nativeRun({ LAND1_REPLAY: clip, LAND1_RECORD: again });
+    if (replay.status !== 0) fail("the clip's replay: status " + replay.status + " " + replay.stderr);
+    compare(fs.readFileSync(again), inPage, "the clip's replay and the clip");
+  } finally {
+    fs.rmSync(dir, { recursive: true, force: true });
+  }
+  if (errors.length) fail("page errors: " + errors.join("; "));
+};
+
+// Moments the page cannot show: negative or malformed, one line and no program; past the
+// run's end, one line and the run played as without a moment. Embedded, the bar is slim;
+// controls=0 hides it.
+cases.player_bad_moments = async (browser, base) => {
+  for (const [from, line] of [["-5", "land1: from=-5: not usable; from accepts a whole number of the program's draws"],
+                              ["2x", "land1: from=2x: not usable; from accepts a whole number of the program's draws"]]) {
+    const { page } = await openPage(browser, base, "?clock=7&answers=5,10,5,5&from=" + from);
+    await waitForState(page, "refused", 20000);
+    const end = await state(page);
+    if (end.message !== line || end.status !== "2") fail(`from=${from}: ${JSON.stringify(end)}`);
+    await page.close();
+  }
+  const { page, errors } = await openPage(browser, base, "?clock=7&answers=5,10,5,5&from=99999999");
+  const film = await waitForFilm(page);
+  const said = (await state(page)).message;
+  if (said !== `land1: from=99999999: past the run's end (its last moment is ${film.length})`) fail("past the end: " + JSON.stringify(said));
+  await page.waitForFunction(() => Number(document.getElementById("player").dataset.shown) > 0, { timeout: 5000 })
+    .catch(() => fail("past the end, the run does not play"));
+  if (errors.length) fail("page errors: " + errors.join("; "));
+  for (const [query, want] of [["&embed=1", ["play", "timeline"]], ["&embed=1&controls=0", []]]) {
+    const { page: small } = await openPage(browser, base, "?clock=7&answers=5,10,5,5&from=100" + query);
+    await waitForFilm(small);
+    const visible = await small.evaluate(() => [...document.querySelectorAll("#player button, #player input, #player select")]
+      .filter((e) => e.getClientRects().length > 0).map((e) => e.id));
+    if (JSON.stringify(visible) !== JSON.stringify(want)) fail(`${query}: the bar shows ${JSON.stringify(visible)}`);
+    if (await small.evaluate(() => document.activeElement !== document.body && document.activeElement.closest("#player")))
+      fail(`${query}: the bar took the focus`);
+    await small.close();
   }
 };
 
