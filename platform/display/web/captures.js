@@ -45,16 +45,21 @@ export function createDownloads(offers) {
     });
     offers.appendChild(button);
   }
+  const askedNow = () => askedFor(performance.now(), gesture,
+                                  navigator.userActivation ? navigator.userActivation.isActive : true);
   return {
     // The names of the captures so far, which a new run does not take again.
     taken: () => [...names],
-    receive(name, bytes) {
+    // Whether the user's own key or tap came just now: a capture started now (one that takes
+    // long to make, a clip) is asked for, however late it arrives.
+    askedNow,
+    // A capture's file; `asked` says whether the user asked for it (by default: just now).
+    receive(name, bytes, asked = askedNow()) {
       const type = captureType(name);
       if (!type) return;
       names.add(name);
       const blob = new Blob([bytes], { type });
-      const active = navigator.userActivation ? navigator.userActivation.isActive : true;
-      if (askedFor(performance.now(), gesture, active)) save(blob, name);
+      if (asked) save(blob, name);
       else offer(blob, name);
     },
   };

@@ -368,11 +368,12 @@ async function playBack() {
 function recordClip(from, to) {
   if (!run || !run.film) return;
   const name = `${program}-${from}-${to}.gif`;
+  const asked = downloads.askedNow();  // the clip takes a while
   message.textContent = `Recording the clip ${name}\u2026`;
   const page = unseenPage({
     query: "?" + clipQuery(run.film.query, from, to, name, query.get("capture_scale")),
     download: (file, bytes) => {
-      downloads.receive(file, bytes);
+      downloads.receive(file, bytes, asked);
       message.textContent = `The clip is ${file} (draws ${from} to ${to}).`;
     },
   });

@@ -21,18 +21,21 @@
 // The page's side (index.html) is the object Module.page: its query, its queue of events,
 // its canvas and its sound.
 // Its texts: 0 the query, 1 the names of the captures it handed over in earlier runs, a line
-// each.
-EM_JS(int, land1_web_text_size, (int which),
-      { return lengthBytesUTF8(which ? Module.page.taken.join("\n") : Module.page.query) + 1; });
-EM_JS(void, land1_web_text_copy, (int which, char* out, int size),
-      { stringToUTF8(which ? Module.page.taken.join("\n") : Module.page.query, out, size); });
+// each (none for a page that hands over none).
+EM_JS(int, land1_web_text_size, (int which), {
+  return lengthBytesUTF8(which ? (Module.page.taken || []).join("\n") : Module.page.query) + 1;
+});
+EM_JS(void, land1_web_text_copy, (int which, char* out, int size), {
+  stringToUTF8(which ? (Module.page.taken || []).join("\n") : Module.page.query, out, size);
+});
 EM_JS(void, land1_web_open, (int width, int height), { Module.page.open(width, height); });
 EM_JS(void, land1_web_close, (), { Module.page.close(); });
 // `editing`: the line editor waits for an answer; `answered`: the program has read answers;
 // `moment`: the program's own draws so far.
 EM_JS(void, land1_web_present,
       (const uint8_t* rgba, int width, int height, int cursor, int editing, int answered,
-       double moment), {
+       double moment),
+      {
         Module.page.present(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height,
                             cursor != 0, editing != 0, answered != 0, moment);
       });
