@@ -13,10 +13,11 @@ void grafica_palette();
 /// `to` in even steps of two levels. An entry two ramps share (31, 94, 157, 220) keeps the
 /// earlier ramp's last colour. docs/programming.md shows them.
 struct PaletteRamp {
-  int16_t first;
-  const char* from;
-  const char* to;
+  int16_t first;     ///< its first entry
+  const char* from;  ///< the colour at `first`
+  const char* to;    ///< the colour at `first` + 31
 };
+/// The ramps in the order grafica_palette() writes them.
 inline constexpr PaletteRamp kPaletteRamps[8] = {
     {0, "black", "grey"},        // 0-31, up to (62, 62, 62)
     {31, "white", "blue"},       // 31-62
