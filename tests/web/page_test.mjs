@@ -405,7 +405,8 @@ cases.record = async (browser, base) => {
 
 // The page's screenshot is the program's own PNG writer's: Ctrl+F5 and the Screenshot button
 // give land1-0001.png and land1-0002.png, each byte for byte the native headless screenshot
-// of the same moment (a replay of the PNG's recipe).
+// of the same moment (a replay of the PNG's recipe); the next run of the page goes on with
+// land1-0003.png, as a run in the same folder does natively.
 cases.screenshot = async (browser, base) => {
   const { page, errors } = await openPage(browser, base, "?answers=5,10,5,5&clock=1000&speed=max");
   await catchDownloads(page);
@@ -424,6 +425,17 @@ cases.screenshot = async (browser, base) => {
   if (!/^LAND1 \S+ clock=1000 answers=5,10,5,5 stop=\d+$/.test(recipe)) fail("the screenshot's recipe: " + recipe);
   const native = await runNative({ "page.png": key.bytes }, { LAND1_REPLAY: "page.png", LAND1_SCREENSHOT: "native.png" });
   if (!native["native.png"].equals(key.bytes)) fail(firstDifference(key.bytes, native["native.png"], "web_screenshot.png"));
+  await page.keyboard.press("q");
+  await waitForState(page, "ended");
+  if (!(await page.$eval("#screenshot", (b) => b.disabled))) fail("Screenshot is offered once the program ended");
+  await page.click("#again");
+  // The last picture stays on the canvas until the next run draws: its end is in the title.
+  await waitForTitle(page, "finished: Esc or q ends it", "the next run");
+  await page.focus("#screen");
+  await chord(page, ["Control"], "F5");
+  await waitForDownloads(page, 3, "Ctrl+F5 in the next run");
+  const third = (await downloaded(page))[2];
+  if (third.name !== "land1-0003.png" || !third.bytes.equals(key.bytes)) fail("the next run's screenshot: " + third.name);
   if (errors.length) fail("page errors: " + errors.join("; "));
 };
 

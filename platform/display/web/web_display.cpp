@@ -20,16 +20,22 @@
 
 // The page's side (index.html) is the object Module.page: its query, its queue of events,
 // its canvas and its sound.
-EM_JS(int, land1_web_query_size, (), { return lengthBytesUTF8(Module.page.query) + 1; });
-EM_JS(void, land1_web_query_copy, (char* out, int size),
-      { stringToUTF8(Module.page.query, out, size); });
+// Its texts: 0 the query, 1 the names of the captures it handed over in earlier runs, a line
+// each (none for a page that hands over none).
+EM_JS(int, land1_web_text_size, (int which), {
+  return lengthBytesUTF8(which ? (Module.page.taken || []).join("\n") : Module.page.query) + 1;
+});
+EM_JS(void, land1_web_text_copy, (int which, char* out, int size), {
+  stringToUTF8(which ? (Module.page.taken || []).join("\n") : Module.page.query, out, size);
+});
 EM_JS(void, land1_web_open, (int width, int height), { Module.page.open(width, height); });
 EM_JS(void, land1_web_close, (), { Module.page.close(); });
 // `editing`: the line editor waits for an answer; `answered`: the program has read answers;
 // `moment`: the program's own draws so far.
 EM_JS(void, land1_web_present,
       (const uint8_t* rgba, int width, int height, int cursor, int editing, int answered,
-       double moment), {
+       double moment),
+      {
         Module.page.present(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height,
                             cursor != 0, editing != 0, answered != 0, moment);
       });
@@ -106,6 +112,15 @@ EM_ASYNC_JS(void, land1_web_hold,
 
 namespace platform::web {
 namespace {
+
+enum PageText { kQuery = 0, kTakenNames = 1 };
+
+std::string page_text(PageText which) {
+  std::string text(std::size_t(land1_web_text_size(which)), '\0');
+  land1_web_text_copy(which, text.data(), int(text.size()));
+  text.resize(text.size() - 1);
+  return text;
+}
 
 // The run's recipe to the page, for its link.
 void tell_recipe() {
@@ -248,6 +263,16 @@ std::string unavailable(bool) { return {}; }
 
 std::unique_ptr<Display> create(const Settings&, InputSink&) {
   land1_web_no_prompt();
+  // The names the page handed over stay taken, as a folder's files do natively: the next
+  // capture of this run takes the next number.
+  const std::string taken = page_text(kTakenNames);
+  for (std::size_t at = 0; at < taken.size();) {
+    const std::size_t end = std::min(taken.find('\n', at), taken.size());
+    const std::string name = taken.substr(at, end - at);
+    at = end + 1;
+    if (name.find('/') != std::string::npos) continue;
+    if (std::FILE* f = std::fopen(name.c_str(), "ab")) std::fclose(f);
+  }
   set_text_listener(tell_page);
   return std::make_unique<WebDisplay>();
 }
@@ -257,12 +282,7 @@ std::unique_ptr<SpeakerOutput> create_speaker() { return std::make_unique<WebSpe
 namespace {
 
 const std::map<std::string, std::string>& page_query() {
-  static const std::map<std::string, std::string> query = [] {
-    std::string text(std::size_t(land1_web_query_size()), '\0');
-    land1_web_query_copy(text.data(), int(text.size()));
-    text.resize(text.size() - 1);
-    return parse_query(text);
-  }();
+  static const std::map<std::string, std::string> query = parse_query(page_text(kQuery));
   return query;
 }
 
