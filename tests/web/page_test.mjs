@@ -994,6 +994,19 @@ cases.player_bad_moments = async (browser, base) => {
       fail(`${query}: the bar took the focus`);
     await small.close();
   }
+  // On a phone the on-screen keys reach the player of a played-back run.
+  const phone = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
+  const { page: touch } = await openPage(browser, base, "?clock=7&answers=5,10,5,5&from=100", phone);
+  const { length } = await waitForFilm(touch);
+  await touch.tap('#keypad [data-key="5"]');
+  await touch.waitForFunction((w) => document.getElementById("player").dataset.shown === String(w),
+                              { timeout: 5000, polling: 5 }, Math.round(length / 2))
+    .catch(() => fail("the keypad's 5 did not move the player"));
+  await touch.tap("#keypad .any");
+  if ((await touch.$eval("#play", (b) => b.textContent)) !== "Pause") fail("the keypad's Any key did not play");
+  const small = await touch.$$eval("#player button", (all) => all.filter((b) => b.getClientRects().length > 0)
+    .map((b) => b.getBoundingClientRect()).filter((r) => r.width < 44 || r.height < 44).length);
+  if (small) fail(small + " of the player's buttons are smaller than 44 CSS px on a touch screen");
 };
 
 await runCase(cases, testCase, pageDir);
