@@ -541,6 +541,12 @@ cases.downloads = async (browser, base) => {
       const end = await state(refused);
       if (end.message !== refusal(shown || value) || end.status !== "2") fail(`record=${value}: ${JSON.stringify(end)}`);
     }
+    // Nor does a replay of the terminal read from it.
+    for (const value of ["/dev/tty", "/dev/stdin"]) {
+      const refused = await framed("?embed=1&replay=" + value);
+      await waitForState(refused, "refused");
+      if ((await state(refused)).status !== "2") fail(`replay=${value}: ${JSON.stringify(await state(refused))}`);
+    }
     await new Promise((r) => setTimeout(r, 500));
     if (dialogs.length) fail("modal dialogs opened: " + JSON.stringify(dialogs));
     const all = downloads.names();
