@@ -79,7 +79,7 @@ for (const site of sites) {
     total += bytes;
   }
   let all = 0;
-  // The page's own files (the folders beside it are other programs' pages).
+  // The page's own files; the other programs' pages in their folders beside it are theirs.
   for (const entry of fs.readdirSync(site.dir, { withFileTypes: true }))
     if (entry.isFile()) all += gzipped(path.join(site.dir, entry.name));
   console.log(`  transfer of a visit ${total} B gzipped (${(total / 1024).toFixed(1)} KiB); ` +
