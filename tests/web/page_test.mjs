@@ -4,7 +4,7 @@
 //   node tests/web/page_test.mjs PAGE_DIR CASE
 //   (CASE: session, key_ends_run, bad_query, hot_keys, record, screenshot, introduction, downloads,
 //    interrupt, recipes, touch_portrait, touch_landscape, accessible, load_failure, offline,
-//    embedded, player_moments, player_seek, player_clip, player_bad_moments)
+//    embedded, player_moments, player_seek, player_live, player_clip, player_bad_moments)
 //
 // PAGE_DIR holds index.html, land1.js and land1.wasm. Chromium is LAND1_CHROMIUM or the first
 // of chromium, chromium-browser on PATH. Exit status 77 means "skipped".
@@ -405,7 +405,8 @@ cases.record = async (browser, base) => {
 
 // The page's screenshot is the program's own PNG writer's: Ctrl+F5 and the Screenshot button
 // give land1-0001.png and land1-0002.png, each byte for byte the native headless screenshot
-// of the same moment (a replay of the PNG's recipe).
+// of the same moment (a replay of the PNG's recipe); the next run of the page goes on with
+// land1-0003.png, as a run in the same folder does natively.
 cases.screenshot = async (browser, base) => {
   const { page, errors } = await openPage(browser, base, "?answers=5,10,5,5&clock=1000&speed=max");
   await catchDownloads(page);
@@ -424,6 +425,17 @@ cases.screenshot = async (browser, base) => {
   if (!/^LAND1 \S+ clock=1000 answers=5,10,5,5 stop=\d+$/.test(recipe)) fail("the screenshot's recipe: " + recipe);
   const native = await runNative({ "page.png": key.bytes }, { LAND1_REPLAY: "page.png", LAND1_SCREENSHOT: "native.png" });
   if (!native["native.png"].equals(key.bytes)) fail(firstDifference(key.bytes, native["native.png"], "web_screenshot.png"));
+  await page.keyboard.press("q");
+  await waitForState(page, "ended");
+  if (!(await page.$eval("#screenshot", (b) => b.disabled))) fail("Screenshot is offered once the program ended");
+  await page.click("#again");
+  // The last picture stays on the canvas until the next run draws: its end is in the title.
+  await waitForTitle(page, "finished: Esc or q ends it", "the next run");
+  await page.focus("#screen");
+  await chord(page, ["Control"], "F5");
+  await waitForDownloads(page, 3, "Ctrl+F5 in the next run");
+  const third = (await downloaded(page))[2];
+  if (third.name !== "land1-0003.png" || !third.bytes.equals(key.bytes)) fail("the next run's screenshot: " + third.name);
   if (errors.length) fail("page errors: " + errors.join("; "));
 };
 
@@ -879,6 +891,28 @@ cases.player_seek = async (browser, base) => {
   // Its program waits for a key there: the player stops at the end.
   await page.waitForFunction(() => document.getElementById("play").textContent === "Play", { timeout: 5000 })
     .catch(() => fail("the player plays on at the end"));
+  if (errors.length) fail("page errors: " + errors.join("; "));
+};
+
+// A live run keeps the program's keys; from the focused bar the player's keys hand the run
+// over to its film, and the program's frames no longer reach the canvas.
+cases.player_live = async (browser, base) => {
+  const { page, errors } = await openPage(browser, base, "?clock=1000&answers=5,10,5,5");
+  const film = await page.waitForFunction(() => Number(document.getElementById("timeline").max) > 0 &&
+                                                 !document.getElementById("player").hidden,
+                                          { timeout: 20000, polling: 20 })
+    .then(() => page.$eval("#timeline", (t) => Number(t.max)), () => fail("no bar over the live run"));
+  if ((await state(page)).state !== "running") fail("the live run ended before the bar came");
+  await page.focus("#timeline");
+  await page.keyboard.press("5");
+  const half = Math.round(film / 2);
+  await page.waitForFunction((w) => document.getElementById("player").dataset.shown === String(w),
+                             { timeout: 5000, polling: 5 }, half)
+    .catch(() => fail("5 on the bar did not show the middle of the run"));
+  const shown = await page.evaluate(() => window.canvasHash());
+  await new Promise((r) => setTimeout(r, 500));
+  if ((await page.evaluate(() => window.canvasHash())) !== shown) fail("the live run still draws after the hand-over");
+  if ((await state(page)).state !== "running") fail("the hand-over ended the run: " + JSON.stringify(await state(page)));
   if (errors.length) fail("page errors: " + errors.join("; "));
 };
 

@@ -368,11 +368,12 @@ async function playBack() {
 function recordClip(from, to) {
   if (!run || !run.film) return;
   const name = `${program}-${from}-${to}.gif`;
+  const asked = downloads.askedNow();  // the clip takes a while
   message.textContent = `Recording the clip ${name}\u2026`;
   const page = unseenPage({
     query: "?" + clipQuery(run.film.query, from, to, name, query.get("capture_scale")),
     download: (file, bytes) => {
-      downloads.receive(file, bytes);
+      downloads.receive(file, bytes, asked);
       message.textContent = `The clip is ${file} (draws ${from} to ${to}).`;
     },
   });
@@ -411,7 +412,8 @@ function start() {
     return;
   }
   const page = {
-    query: location.search, events: [], wake: null, ended: false, opened: false, errors: [],
+    query: location.search, taken: downloads.taken(), events: [], wake: null, ended: false,
+    opened: false, errors: [],
     editing: false, asked: false, waiting: false, paused: false, folded: false,
     open(width, height) {
       page.opened = true;
