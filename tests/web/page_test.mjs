@@ -541,6 +541,12 @@ cases.downloads = async (browser, base) => {
       const end = await state(refused);
       if (end.message !== refusal(shown || value) || end.status !== "2") fail(`record=${value}: ${JSON.stringify(end)}`);
     }
+    // Nor does a replay of the terminal read from it.
+    for (const value of ["/dev/tty", "/dev/stdin"]) {
+      const refused = await framed("?embed=1&replay=" + value);
+      await waitForState(refused, "refused");
+      if ((await state(refused)).status !== "2") fail(`replay=${value}: ${JSON.stringify(await state(refused))}`);
+    }
     await new Promise((r) => setTimeout(r, 500));
     if (dialogs.length) fail("modal dialogs opened: " + JSON.stringify(dialogs));
     const all = downloads.names();
@@ -994,6 +1000,19 @@ cases.player_bad_moments = async (browser, base) => {
       fail(`${query}: the bar took the focus`);
     await small.close();
   }
+  // On a phone the on-screen keys reach the player of a played-back run.
+  const phone = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
+  const { page: touch } = await openPage(browser, base, "?clock=7&answers=5,10,5,5&from=100", phone);
+  const { length } = await waitForFilm(touch);
+  await touch.tap('#keypad [data-key="5"]');
+  await touch.waitForFunction((w) => document.getElementById("player").dataset.shown === String(w),
+                              { timeout: 5000, polling: 5 }, Math.round(length / 2))
+    .catch(() => fail("the keypad's 5 did not move the player"));
+  await touch.tap("#keypad .any");
+  if ((await touch.$eval("#play", (b) => b.textContent)) !== "Pause") fail("the keypad's Any key did not play");
+  const small = await touch.$$eval("#player button", (all) => all.filter((b) => b.getClientRects().length > 0)
+    .map((b) => b.getBoundingClientRect()).filter((r) => r.width < 44 || r.height < 44).length);
+  if (small) fail(small + " of the player's buttons are smaller than 44 CSS px on a touch screen");
 };
 
 await runCase(cases, testCase, pageDir);

@@ -131,7 +131,9 @@ class WebDisplay final : public Display {
   DisplayTraits traits() const override {
     DisplayTraits t;
     t.frame_interval = std::chrono::microseconds(16667);
-    t.input_interval = std::chrono::milliseconds(10);
+    // While the program draws it hands the thread to the browser once a frame: the browser
+    // shows the frame and takes the input then, and every hand-over costs the run time.
+    t.input_interval = t.frame_interval;
     t.film = film_;
     return t;
   }
