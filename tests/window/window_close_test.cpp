@@ -12,6 +12,7 @@
 #include "tests/support/temp_dir.h"
 #include "tests/window/process.h"
 #include "tests/window/window_manager.h"
+#include "tests/window/window_search.h"
 #include "tests/window/xvfb.h"
 
 // For a program built with the sanitizers: leaks of system libraries only.
@@ -39,8 +40,7 @@ TEST(WindowClose, ResizedThenClosedEndsWithinAFrameFiftyTimes) {
                                  "LSAN_OPTIONS=" LAND1_LSAN_OPTIONS},
                                 temp.file("land1"));
     const std::string window =
-        land1_test::shell_output("timeout 20 xdotool search --sync --onlyvisible --pid " +
-                                 std::to_string(program.pid()) + " | head -n 1");
+        land1_test::find_window("--onlyvisible --pid " + std::to_string(program.pid()));
     ASSERT_FALSE(window.empty()) << "no window appeared; stderr: " << program.err();
     const auto& size = sizes[i % 5];
     land1_test::shell_output("xdotool windowsize " + window + " " + std::to_string(size[0]) + " " +
@@ -76,8 +76,7 @@ TEST(WindowClose, DestroyedFromOutsideEndsQuietlyWithStatus0) {
     env.insert(env.end(), runs[i % 2].begin(), runs[i % 2].end());
     land1_test::Process program(LAND1_PROGRAM, LAND1_SOURCE_DIR, env, temp.file("land1"));
     const std::string window =
-        land1_test::shell_output("timeout 20 xdotool search --sync --onlyvisible --pid " +
-                                 std::to_string(program.pid()) + " | head -n 1");
+        land1_test::find_window("--onlyvisible --pid " + std::to_string(program.pid()));
     ASSERT_FALSE(window.empty()) << "no window appeared; stderr: " << program.err();
     if (i % 2) land1_test::shell_output("sleep 0.5");  // the run is drawing
     land1_test::shell_output("xdotool windowclose " + window + " 2>/dev/null");
