@@ -11,8 +11,8 @@
 #include "platform/screenshot/screenshot.h"
 #include "tests/support/gif_reader.h"
 #include "tests/window/process.h"
-#include "tests/window/window_search.h"
 #include "tests/window/window_manager.h"
+#include "tests/window/window_search.h"
 #include "tests/window/window_session.h"
 
 namespace land1_test {
