@@ -44,6 +44,7 @@ figures 5 7 exact
 figures 40 7 exact
 figures 200 7 exact
 figures 5 7 default
+figures 200 7 default
 if [ "$long" = 1 ]; then
   read -r plain_cpu plain_kb < <(run 32767 1 default)
   read -r cpu kb < <(run 32767 1 default "$work/long.gif")

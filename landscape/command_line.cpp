@@ -28,6 +28,7 @@ constexpr const char* kUsage =
     "                                        exact (screenshots' default)\n"
     "  LAND1_REPLAY=FILE                     run again the run a PNG, GIF or recipe file keeps\n"
     "  LAND1_STOP=N                          end once the program has drawn N times\n"
+    "  LAND1_FROM=N                          the moment shown first: LAND1_RECORD starts there\n"
     "\n"
     "Keys in the window and the terminal: Ctrl+F5 screenshot, Ctrl+Alt+F5 or Ctrl+Shift+F5\n"
     "recording on/off, Alt+P pause, Ctrl+F11/Ctrl+F12 half/twice the speed.\n"

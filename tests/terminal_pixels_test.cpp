@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -132,6 +131,22 @@ TEST(PictureChoice, TheBestTheTerminalAnswersOrWhatIsAskedFor) {
   EXPECT_TRUE(should_ask("sixel", true));
 }
 
+TEST(PictureChoice, OneHintFitsBesideThePrompt) {
+  EXPECT_EQ(hint_for(false, false, false, false, false), "") << "nothing to gain";
+  EXPECT_EQ(hint_for(true, false, true, true, false), "");
+  std::vector<std::string> hints;
+  for (int i = 0; i < 16; ++i) {
+    const std::string h = hint_for(i & 1, true, i & 2, i & 4, i & 8);
+    EXPECT_FALSE(h.empty());
+    // 80 columns hold the longest prompt (23), two blanks and the hint.
+    EXPECT_LE(h.size(), 55u) << h;
+    hints.push_back(h);
+  }
+  EXPECT_NE(hints[0].find("truecolour"), std::string::npos) << hints[0];
+  EXPECT_NE(hints[8].find("tmux"), std::string::npos) << hints[8];
+  EXPECT_NE(hints[1].find("window"), std::string::npos) << hints[1];
+}
+
 TEST(PixelLayout, LargestWholeMultipleCentredOnCells) {
   struct Case {
     int cols, rows;
@@ -182,29 +197,17 @@ Picture test_picture(int step) {
   return p;
 }
 
-// The terminal's pixels over the picture's place equal the picture at the layout's size.
-// Sixel's colours are whole percents: within `tolerance` of the 8-bit levels.
+// The terminal's pixels over the picture's place equal the picture at the layout's size
+// (sixel's colours are whole percents: within `tolerance` of the 8-bit levels).
 void expect_shows(const land1_test::PixelTerminal& t, const PixelLayout& l, const Picture& p,
                   int frame, int tolerance = 0) {
   const Picture want = platform::scaled_picture(p, l.scale);
   ASSERT_EQ(want.width, l.picture.width);
-  const int x0 = l.col0 * l.cell.width, y0 = l.row0 * l.cell.height;
-  int wrong = 0;
-  for (int y = 0; y < want.height; ++y)
-    for (int x = 0; x < want.width; ++x) {
-      const uint8_t* c =
-          &want.palette[3u *
-                        want.pixels[std::size_t(y) * std::size_t(want.width) + std::size_t(x)]];
-      const uint32_t rgb = uint32_t(c[0]) << 16 | uint32_t(c[1]) << 8 | c[2];
-      const uint32_t got = t.at(x0 + x, y0 + y);
-      bool near = true;
-      for (int s = 0; s <= 16; s += 8)
-        near = near && std::abs(int((got >> s) & 0xFF) - int((rgb >> s) & 0xFF)) <= tolerance;
-      if (!near && wrong++ < 3)
-        ADD_FAILURE() << "frame " << frame << " pixel " << x << "," << y << ": " << std::hex << got
-                      << " instead of " << rgb;
-    }
-  EXPECT_EQ(wrong, 0) << "frame " << frame;
+  std::string where;
+  EXPECT_EQ(land1_test::mismatching_pixels(t, l.col0 * l.cell.width, l.row0 * l.cell.height, want,
+                                           tolerance, where),
+            0)
+      << "frame " << frame << ": " << where;
 }
 
 TEST(KittyStream, DecodedItEqualsEveryFrame) {

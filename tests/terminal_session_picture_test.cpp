@@ -78,6 +78,27 @@ TEST_F(TerminalSession, SmallTerminalShowsTheDialogueInAStatusRow) {
   pane.expect_restored();
 }
 
+// Once per run the status row says what would show more, beside the prompt, until a key is
+// typed.
+TEST_F(TerminalSession, SmallTerminalSaysOnceWhatWouldShowMore) {
+  Pane pane(dir, 80, 24, "");
+  ASSERT_TRUE(pane.started());
+  pane.type_line(program_line("LAND1_SPEED=max"));
+  wait_for_dialogue(pane);
+  const std::string hint = "larger shows more; outside tmux, pixel graphics";
+  ASSERT_TRUE(eventually([&] {
+    const std::string row = pane.row(23);
+    return row.rfind("Numero di magneti (5): ", 0) == 0 && row.find(hint) == 80 - hint.size();
+  })) << pane.text();
+  pane.keys({"-l", "1"});
+  ASSERT_TRUE(eventually([&] { return pane.row(23).rfind("Numero di magneti (5): 1", 0) == 0; }))
+      << pane.text();
+  EXPECT_EQ(pane.row(23).find(hint), std::string::npos) << "said once, gone once typed";
+  pane.keys({"C-c"});
+  ASSERT_TRUE(eventually([&] { return pane.status() >= 0; })) << pane.text();
+  EXPECT_EQ(pane.status(), 130);
+}
+
 // After the run the console's line ("Tempo : ") is gone under the landscape, which fills
 // cells of that text row solid: the status row shows nothing, no picture read as text.
 TEST_F(TerminalSession, SmallTerminalsStatusRowIsEmptyAfterTheRun) {

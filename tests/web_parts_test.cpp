@@ -177,4 +177,57 @@ TEST(WebQuery, NamesNoSettingReadsAreNotesInQueryTerms) {
       platform::web::unknown_key_notes(platform::web::parse_query("?embed=1&keys=1:q")).empty());
 }
 
+// A page hands its recordings over as downloads: record= is a file name ending in .gif.
+TEST(WebQuery, RecordingNameIsAFileNameEndingInGif) {
+  const struct {
+    const char* name;
+    bool usable;
+  } cases[] = {
+      {"", true},  // no recording
+      {"run.gif", true},
+      {"Run 2.GIF", true},
+      {"attivit\xc3\xa0.gif", true},
+      {"console.gif", true},
+      {"com10.gif", true},
+      {"auto.gif.gif", true},
+      {"/dev/stdout", false},
+      {"/dev/tty", false},
+      {"../run.gif", false},
+      {"a/b.gif", false},
+      {"a\\b.gif", false},
+      {"C:\\run.gif", false},
+      {"setup.exe", false},
+      {"page.html", false},
+      {"run.gif.exe", false},
+      {"run", false},
+      {".gif", false},
+      {"nul.gif", false},
+      {"CON.gif", false},
+      {"com1.gif", false},
+      {"LPT9.gif", false},
+      {"aux .gif", false},
+      {"run\n.gif", false},
+      {"run\x1b[2J.gif", false},
+      {"run\x7f.gif", false},
+      {"run\xc2\x9b.gif", false},  // U+009B, a terminal's CSI
+      {"run\xff.gif", false},      // no UTF-8
+  };
+  for (const auto& c : cases) {
+    platform::Settings s;
+    s.record = c.name;
+    const std::string why = platform::web::page_settings_refusal(s);
+    EXPECT_EQ(why.empty(), c.usable) << platform::printable_value(c.name) << ": " << why;
+  }
+  platform::Settings s;
+  s.record = std::string(252, 'a') + ".gif";
+  EXPECT_NE(platform::web::page_settings_refusal(s), "");
+  s.record.erase(0, 1);
+  EXPECT_EQ(platform::web::page_settings_refusal(s), "");
+  // One line, its bytes shown escaped, naming the variable as every refusal does.
+  s.record = "/dev/tty\n";
+  EXPECT_EQ(platform::web::page_settings_refusal(s),
+            "LAND1_RECORD=/dev/tty\\n: not usable; LAND1_RECORD accepts a file name ending in "
+            ".gif (no folder, no control character, no device name such as nul)");
+}
+
 }  // namespace

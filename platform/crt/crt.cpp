@@ -6,6 +6,14 @@
 namespace platform {
 
 int rand() {
+  RandomMoments& marks = machine.random_moments;
+  if (marks.draws_at_last != machine.activity.draws) {
+    marks.draws_at_last = machine.activity.draws;
+    marks.taken_there = 0;
+  }
+  if (++marks.taken_there == 2 && machine.activity.draws > 0 &&
+      marks.moments.size() < kMostRandomMoments)
+    marks.moments.push_back(machine.input_log.program_draws(machine.activity.draws));
   uint32_t& next = machine.random_next;
   next = next * 1103515245u + 12345u;
   return int((next / 65536u) % 32768u);

@@ -7,6 +7,7 @@
 #include <string>
 
 #ifdef LAND1_HAVE_WEB
+#include "platform/display/web/url_query.h"
 #include "platform/display/web/web_display.h"
 #include "platform/runtime/runtime.h"
 #else
@@ -53,7 +54,7 @@ const DisplayRow kDisplays[] = {
 bool install() {
   use_display_table(kDisplays);
 #ifdef LAND1_HAVE_WEB
-  use_settings_source(web::page_environment(), web::page_notes);
+  use_settings_source(web::page_environment(), web::page_notes, web::page_settings_refusal);
 #endif
   return true;
 }

@@ -17,6 +17,7 @@ struct FrameView {
   std::optional<Point> cursor;        // the mouse driver's arrow points at this pixel
   bool mouse_in_use = false;          // a program has reset the mouse driver
   uint64_t serial = 0;                // counts the frames presented, from 1
+  uint64_t moment = 0;                // the program's own draws so far
   Point text_cell;                    // the console's text cursor, in 8 x 8 text cells
   bool line_editing = false;          // the line editor waits for a key at text_cell
   bool text_cursor_on = false;        // its blinking cursor is in the shown half of a blink

@@ -96,6 +96,16 @@ struct InputLog {
   }
 };
 
+// Where the program took two random numbers or more with nothing drawn in between, after
+// drawing: the moments (program draws) a player marks on its timeline (each of LAND1's
+// magnets is placed so; a lone number is a loop's test). At most this many.
+inline constexpr std::size_t kMostRandomMoments = 65536;
+struct RandomMoments {
+  std::vector<uint64_t> moments;
+  uint64_t draws_at_last = UINT64_MAX;  // the draw count at the last random number
+  int taken_there = 0;                  // numbers taken at that count
+};
+
 struct Machine {
   Activity activity;
   alignas(64) Pixel video_memory[kVideoMemoryBytes] = {};
@@ -111,6 +121,7 @@ struct Machine {
   int64_t clock_held = 0;        // seconds the PC stood paused: the real clock less these
   ConsoleState console;
   InputLog input_log;
+  RandomMoments random_moments;
 
   // Video memory as plain bytes.
   uint8_t* video_bytes() { return reinterpret_cast<uint8_t*>(video_memory); }

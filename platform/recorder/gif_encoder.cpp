@@ -8,6 +8,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/recorder/lzw_coder.h"
+
 namespace platform {
 
 namespace {
@@ -133,17 +135,26 @@ bool GifEncoder::add_frame(const GifImage& image, std::string& error) {
   }
   const int global_bits = gif_->SColorMap->BitsPerPixel;
   if (!local) gif_->SColorMap->BitsPerPixel = image.code_bits;
+  // The code width giflib writes into the frame: its table's, at least 2.
+  const int code_bits = std::max(2, local ? local->BitsPerPixel : image.code_bits);
   const int put =
       EGifPutImageDesc(gif_, r.left(), r.top(), r.size.width, r.size.height, false, local);
   gif_->SColorMap->BitsPerPixel = global_bits;
   GifFreeMapObject(local);
   if (put == GIF_ERROR) return fail(error);
-  for (std::size_t y = 0; y < height; ++y) {
-    // giflib takes the row as writable but only reads it.
-    auto* row = const_cast<GifPixelType*>(image.indices.data() + y * width);
-    if (EGifPutLine(gif_, row, int(width)) == GIF_ERROR) return fail(error);
+  // The frame's codes made here (giflib's own coder spends most of a recording's time in its
+  // table), then written as GIF's sub-blocks of up to 255 bytes and the empty one that ends
+  // them.
+  codes_.clear();
+  lzw_code(image.indices.data(), image.indices.size(), code_bits, codes_);
+  GifByteType block[256];
+  for (std::size_t at = 0; at < codes_.size(); at += 255) {
+    const std::size_t n = std::min<std::size_t>(255, codes_.size() - at);
+    block[0] = GifByteType(n);
+    std::memcpy(block + 1, codes_.data() + at, n);
+    if (EGifPutCodeNext(gif_, block) == GIF_ERROR) return fail(error);
   }
-  if (write_failed_) return fail(error);
+  if (EGifPutCodeNext(gif_, nullptr) == GIF_ERROR || write_failed_) return fail(error);
   return true;
 }
 

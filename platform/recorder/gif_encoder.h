@@ -70,6 +70,7 @@ class GifEncoder {
   std::FILE* out_ = nullptr;
   long long header_at_ = -1;  // where the file starts; -1: the file cannot seek
   bool write_failed_ = false;
+  std::vector<uint8_t> codes_;  // a frame's code stream, kept for the next frame's
 };
 
 // The GIF aspect byte of a `mode` screen shown on a 4:3 tube (5:6 pixels for 320 x 200: 38);

@@ -47,7 +47,6 @@ void Captures::stop_recording(const FrameView& last, uint64_t paced, uint64_t sp
   if (!ok) return failed(path_, error);
   path_ = file_.placed();
   wrote(path_);
-  if (recorded_) recorded_(path_);
 }
 
 void Captures::screenshot(const FrameView& frame, const std::string& recipe) {
@@ -89,6 +88,7 @@ void Captures::failed(const std::string& path, const std::string& error, const c
 }
 
 void Captures::wrote(const std::string& path) {
+  if (captured_) captured_(path);
   written_ = path;
   const std::size_t slash = written_.rfind('/');
   if (slash != std::string::npos) written_.erase(0, slash + 1);

@@ -19,8 +19,8 @@ class Captures {
  public:
   using Clock = std::chrono::steady_clock;
 
-  // `f(path)` is called with each recording's file once it is in place.
-  void on_recorded(std::function<void(const std::string& path)> f) { recorded_ = std::move(f); }
+  // `f(path)` is called with each recording's and screenshot's file once it is in place.
+  void on_captured(std::function<void(const std::string& path)> f) { captured_ = std::move(f); }
 
   // Pictures at the LAND1_CAPTURE_SCALE setting (capture_scale.h).
   void set_scale(int capture_scale) { scale_ = capture_scale; }
@@ -85,7 +85,7 @@ class Captures {
 
   int scale_ = kDefaultCaptureScale;
   Replacement file_;  // the recording's file while it runs
-  std::function<void(const std::string& path)> recorded_;
+  std::function<void(const std::string& path)> captured_;
   Recorder recorder_;
   std::string path_;
   std::string written_;

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/machine/frame_view.h"
 #include "platform/machine/geometry.h"
@@ -55,6 +56,9 @@ struct DisplayTraits {
   bool standard_streams = false;
   // The keyboard is the settings' key script.
   bool scripted_keys = false;
+  // The display runs the program as a film (the page's player): out of sight, as fast as it
+  // goes, held at the moments it watches.
+  bool film = false;
 };
 
 class Display {
@@ -80,9 +84,10 @@ class Display {
   // What the window's or terminal's title says from now on (UTF-8).
   virtual void set_title(const std::string&) {}
 
-  // A recording of the run is complete at `path`. A display whose user cannot reach the
-  // program's files (the page) hands it over and removes it; the others leave it there.
-  virtual void recorded(const std::string& /*path*/) {}
+  // A capture (a recording, or a screenshot taken with the hot key) is complete at `path`. A
+  // display whose user cannot reach the program's files (the page) hands it over; the others
+  // leave it there.
+  virtual void captured(const std::string& /*path*/) {}
 
   // The program ends, whatever the way: leave the screen or terminal as it was found.
   virtual void shutdown() {}
@@ -91,6 +96,17 @@ class Display {
   // library: the C library's exit would wait for that thread in the library's own exit
   // handlers, so after shutdown() the program ends without them.
   virtual bool stranded() const { return false; }
+
+  // A film display only: the next moment (the program's own draws) at which it wants the
+  // program held, UINT64_MAX for none. Asked again after every hold.
+  virtual uint64_t watched_moment() { return UINT64_MAX; }
+  // The program has reached `moment` showing `screen`: the watched moment, or the last one
+  // (it waits for a key none will give, or it ends). `marks`: the moments so far where it
+  // began placing something at random (a timeline's marks). The display may hand its thread
+  // back here for as long as it likes.
+  enum class Moment { watched, waits, ends };
+  virtual void at_moment(uint64_t /*moment*/, const FrameView& /*screen*/, Moment /*what*/,
+                         const std::vector<uint64_t>& /*marks*/) {}
 };
 
 }  // namespace platform

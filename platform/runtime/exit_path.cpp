@@ -70,7 +70,14 @@ void Runtime::interrupted() {
 void Runtime::shutdown() {
   if (shut_down_) return;
   shut_down_ = true;
+  if (traits_.film && display_) hold_for_film(Display::Moment::ends);
   flush_standard_output();
+  if (settings_.from && *settings_.from > moment()) {
+    from_past_end_ = true;
+    std::fprintf(stderr, "land1: LAND1_FROM=%llu: past the run's end (its last moment is %llu)\n",
+                 static_cast<unsigned long long>(*settings_.from),
+                 static_cast<unsigned long long>(moment()));
+  }
   std::optional<Picture> picture = graphics_ ? std::optional(capture_picture()) : closed_picture_;
   // A run the program ended itself replays to its end; one ended from outside, to this moment.
   const std::string recipe = recipe_line(ended_from_outside_);
@@ -107,6 +114,8 @@ void Runtime::end_process() {
     status = 128 + sig;
   else if (status == 0 && output_error() != 0 && output_error() != EPIPE)
     status = 1;
+  else if (status == 0 && from_past_end_)
+    status = 2;
   else if (status == 0 && (screenshot_failed_ || captures_.failed()))
     status = 1;
   // Only _Exit can change the status from an exit handler; stdio was flushed above.

@@ -10,6 +10,7 @@ namespace platform {
 FrameView frame_at(std::chrono::steady_clock::time_point now) {
   constexpr auto kBlinkHalf = std::chrono::milliseconds(250);
   FrameView frame = machine.frame();
+  frame.moment = machine.input_log.program_draws(machine.activity.draws);
   frame.text_cursor_on = (now.time_since_epoch() / kBlinkHalf) % 2 == 0;
   return frame;
 }
@@ -51,11 +52,8 @@ void Runtime::graphics_opened(Size) {
   first.serial = frames_.shown(now, machine.activity.draws, Overlays::of(first));
   update_title();  // the window opens with it
   display_->open(first);
-  if (!settings_.record.empty() && !recorded_) {
-    recorded_ = true;
-    captures_.start_recording(settings_.record, first, paced_pixels());
-    pace_in_chunks();
-  }
+  start_recording_if_due();
+  if (settings_.from && !recorded_) schedule_service();
   update_title();
 }
 

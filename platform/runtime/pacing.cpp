@@ -82,6 +82,8 @@ void Runtime::service() {
   check_signals();
   start();
   check_stop();
+  start_recording_if_due();
+  if (traits_.film) hold_for_film(Display::Moment::watched);
   if (speed_) pace();
   serve_display(Clock::now());
   schedule_service();

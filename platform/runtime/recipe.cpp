@@ -54,6 +54,7 @@ std::vector<std::pair<std::string, std::string>> fields(const Recipe& r) {
   if (!r.exact) out.emplace_back("exact", "no");
   if (r.answers) out.emplace_back("answers", answers_text(*r.answers));
   if (!r.keys.empty()) out.emplace_back("keys", keys_text(r.keys));
+  if (r.from) out.emplace_back("from", std::to_string(*r.from));
   if (r.stop) out.emplace_back("stop", std::to_string(*r.stop));
   return out;
 }
@@ -93,6 +94,10 @@ bool field(std::string_view name, std::string_view value, Recipe& r, std::string
       return error = "its keys are not a key script N:K,...", false;
     for (std::size_t i = 1; i < r.keys.size(); ++i)
       if (r.keys[i].poll < r.keys[i - 1].poll) return error = "its keys are out of order", false;
+  } else if (name == "from") {
+    const auto n = whole_number(value, UINT64_MAX / 2);
+    if (!n) return error = "its from is not a whole number of draws", false;
+    r.from = *n;
   } else if (name == "stop") {
     const auto n = whole_number(value, UINT64_MAX / 2);
     if (!n) return error = "its stop is not a whole number of draws", false;

@@ -7,7 +7,8 @@
 // The program's name and version, then fields: clock= the seconds time() returned (with
 // exact=no when it returned another value later), answers= the integers read (empty when the
 // first read already failed), keys= the keys the program took in LAND1_KEYS's notation (poll
-// numbers never decrease), stop= for a capture in the middle of a run the program's draws
+// numbers never decrease), from= the moment shown first (a page opens paused there, a
+// recording starts there), stop= for a capture in the middle of a run the program's draws
 // until then. Fields a run did not use are left out.
 
 #include <cstdint>
@@ -26,6 +27,7 @@ struct Recipe {
   bool exact = true;  // the clock read the same value throughout
   std::optional<std::vector<int16_t>> answers;
   std::vector<ScriptedKey> keys;
+  std::optional<uint64_t> from;
   std::optional<uint64_t> stop;
   bool operator==(const Recipe&) const;
 };

@@ -15,6 +15,7 @@ Recipe Runtime::recipe_now(bool mid_run) const {
   if (log.read_attempted) r.answers = log.answers;
   r.keys.reserve(log.keys.size());
   for (const SeenKey& k : log.keys) r.keys.push_back({k.poll, k.byte});
+  r.from = settings_.from;
   if (mid_run) r.stop = log.program_draws(machine.activity.draws);
   return r;
 }

@@ -19,10 +19,14 @@ namespace {
 
 std::span<const DisplayRow> table;
 
-// A function's static, so that a build can set it from another file's initializer.
+// Functions' statics, so that a build can set them from another file's initializer.
 Environment& settings_source() {
   static Environment source;
   return source;
+}
+SettingsRule& settings_rule() {
+  static SettingsRule rule;
+  return rule;
 }
 std::function<std::vector<std::string>()>& settings_notes() {
   static std::function<std::vector<std::string>()> notes;
@@ -72,6 +76,10 @@ void Runtime::start() {
   const ParsedSettings parsed =
       parse_settings(settings_source() ? settings_source() : getenv, names);
   if (!parsed.error.empty()) refuse(parsed.error);
+  if (settings_rule()) {
+    const std::string why = settings_rule()(parsed.settings);
+    if (!why.empty()) refuse(why);
+  }
   Settings s = parsed.settings;
   if (!s.replay.empty()) {
     const std::string why = use_replay(s);
@@ -132,8 +140,8 @@ void Runtime::configure() {
   if (settings_.clock) machine.clock = settings_.clock;
   machine.console.answers = settings_.answers;
   captures_.set_scale(settings_.capture_scale);
-  captures_.on_recorded([this](const std::string& path) {
-    if (display_) display_->recorded(path);
+  captures_.on_captured([this](const std::string& path) {
+    if (display_) display_->captured(path);
   });
   captures_.drop_recording();
   recorded_ = false;
@@ -147,9 +155,11 @@ void use_display_table(std::span<const DisplayRow> rows) {
   set_host(&runtime());
 }
 
-void use_settings_source(Environment source, std::function<std::vector<std::string>()> notes) {
+void use_settings_source(Environment source, std::function<std::vector<std::string>()> notes,
+                         SettingsRule rule) {
   settings_source() = std::move(source);
   settings_notes() = std::move(notes);
+  settings_rule() = std::move(rule);
 }
 
 const char* setting_value(const char* name) {

@@ -21,11 +21,17 @@ namespace platform {
 /// program here with one line on standard error and status 2.
 const Settings& settings();
 
+/// A source's own rules on top of the program's: the one line saying why `settings` cannot be
+/// used there (naming the variable, as the program's refusals do), or empty.
+using SettingsRule = std::function<std::string(const Settings& settings)>;
+
 /// Where the settings are read from at the first use: the process environment unless a build
 /// says otherwise before (the web page reads its address). Names are the variables' names.
 /// `notes` gives the lines for the names there that are no setting (unknown_key_notes); the
-/// process environment's are unknown_variable_notes(environ).
-void use_settings_source(Environment source, std::function<std::vector<std::string>()> notes = {});
+/// process environment's are unknown_variable_notes(environ). Settings that break the source's
+/// `rule` are refused as a value the program cannot use is.
+void use_settings_source(Environment source, std::function<std::vector<std::string>()> notes = {},
+                         SettingsRule rule = {});
 
 /// The value of `name` (LAND1_...) where the settings are read from, for a setting that the
 /// program reads itself: what it refuses natively it then refuses in the page too. Null when

@@ -103,6 +103,12 @@ class Runtime final : public Host, public InputSink {
   void schedule_service();
   // Ends the run when the replay's stop has come.
   void check_stop();
+  // LAND1_RECORD begins with the graphics, or once the moment LAND1_FROM names has come.
+  void start_recording_if_due();
+  // A film display holds the program at the moment it watches, or at the last one.
+  void hold_for_film(Display::Moment what);
+  // The program's own draws so far: a moment the same on every display.
+  uint64_t moment() const { return machine.input_log.program_draws(machine.activity.draws); }
   // `record`: the recording sees the screen too. It looks only at the program's own
   // moments (every so many pixels, a delay, a wait), never at its keyboard polls, so that a
   // run is recorded the same on every display.
@@ -145,7 +151,8 @@ class Runtime final : public Host, public InputSink {
   Clock::time_point paced_at_{};
   // Recording, screenshots, pause and the title.
   Captures captures_;
-  bool recorded_ = false;  // LAND1_RECORD began
+  bool recorded_ = false;       // LAND1_RECORD began
+  bool from_past_end_ = false;  // the run ended before LAND1_FROM's moment
   bool paused_ = false;
   Clock::duration paused_for_{};      // in all, so that delays and the clock leave it out
   uint64_t waiting_at_ = UINT64_MAX;  // the draw count at the last wait for a key

@@ -267,6 +267,16 @@ ParsedSettings parse_settings(const Environment& getenv, const std::vector<std::
     if (!n) return r.error = bad("LAND1_STOP", v, "a whole number of the program's draws"), r;
     s.stop = *n;
   }
+  if (const char* v = getenv("LAND1_FROM")) {
+    const auto n = whole_number(v, UINT64_MAX / 2);
+    if (!n) return r.error = bad("LAND1_FROM", v, "a whole number of the program's draws"), r;
+    s.from = *n;
+  }
+  if (s.from && s.stop && *s.from > *s.stop)
+    return r.error = "LAND1_FROM=" + std::to_string(*s.from) +
+                     ": after LAND1_STOP=" + std::to_string(*s.stop) +
+                     "; the moment shown first comes before the stop",
+           r;
   if (const char* v = getenv("LAND1_REPLAY")) {
     if (*v == '\0') return r.error = bad("LAND1_REPLAY", v, "a file path"), r;
     s.replay = v;

@@ -42,6 +42,8 @@ struct Settings {
   std::optional<std::vector<int16_t>> answers;
   // The run ends once the program has drawn this often and seen every scripted key.
   std::optional<uint64_t> stop;
+  // The moment shown first, in the program's draws: the recording starts there.
+  std::optional<uint64_t> from;
   std::string replay;       // LAND1_REPLAY: the file whose recipe gives clock, answers, keys, stop
   bool clock_exact = true;  // false when a replayed recipe's clock was not exact
 };

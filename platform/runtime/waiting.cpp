@@ -15,6 +15,8 @@ void Runtime::take_input(std::chrono::milliseconds wait) {
 }
 
 void Runtime::wait_for_input(int ms) {
+  // A film's program waits here only for a key that none will give: its run is over.
+  if (traits_.film) hold_for_film(Display::Moment::waits);
   const auto wait = std::chrono::milliseconds(std::max(ms, 0));
   auto now = Clock::now();
   take_input(std::chrono::milliseconds(0));

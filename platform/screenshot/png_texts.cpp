@@ -1,6 +1,6 @@
 #include "platform/screenshot/png_texts.h"
 
-#ifndef LAND1_NO_PNG
+#ifndef LAND1_NO_PNG_READING
 #include <png.h>
 #include <zlib.h>
 
@@ -11,7 +11,7 @@
 
 namespace platform {
 
-#ifdef LAND1_NO_PNG
+#ifdef LAND1_NO_PNG_READING
 bool read_png_texts(std::FILE*, const std::string&, std::size_t, std::vector<std::string>&,
                     std::string& error) {
   error = "this build reads no PNG files";

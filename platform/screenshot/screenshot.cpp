@@ -1,8 +1,6 @@
 #include "platform/screenshot/screenshot.h"
 
-#ifndef LAND1_NO_PNG
 #include <png.h>
-#endif
 
 #include <cerrno>
 #include <cstdio>
@@ -40,25 +38,6 @@ Picture capture_picture() { return to_picture(machine.frame()); }
 bool write_png(const std::string& path, const Picture& picture, std::string& error) {
   return write_png(path, picture, {}, error);
 }
-
-#ifdef LAND1_NO_PNG
-// A build without libpng (the web page, whose own button saves the screen).
-bool write_png(const std::string&, const Picture&, const std::vector<PngText>&,
-               std::string& error) {
-  error = "this build writes no PNG files";
-  return false;
-}
-
-bool write_png(std::FILE*, const Picture&, const std::vector<PngText>&, std::string& error) {
-  error = "this build writes no PNG files";
-  return false;
-}
-
-bool read_png(const std::string&, Picture&, std::string& error) {
-  error = "this build reads no PNG files";
-  return false;
-}
-#else
 
 bool write_png(const std::string& path, const Picture& picture, const std::vector<PngText>& texts,
                std::string& error) {
@@ -175,7 +154,5 @@ bool read_png(const std::string& path, Picture& picture, std::string& error) {
   png_read_end(png, nullptr);
   return true;
 }
-
-#endif
 
 }  // namespace platform

@@ -3,8 +3,11 @@
 #include <sixel.h>
 #include <zlib.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <map>
+
+#include "platform/screenshot/screenshot.h"
 
 namespace land1_test {
 namespace {
@@ -201,6 +204,16 @@ void PixelTerminal::sixel(std::string_view dcs) {
     error_ = "a sixel picture libsixel cannot decode";
     return;
   }
+  // With P2 = 1 a terminal paints only the picture's own height, not the rest of its last
+  // six-pixel row; the raster attributes give that height.
+  const std::size_t q = dcs.find('q');
+  const bool transparent = dcs.substr(2, q - 2) == "0;1";
+  const std::size_t raster = dcs.find('"', q);
+  if (transparent && raster == q + 1) {
+    const std::string attributes(dcs.substr(raster + 1, 40));
+    int pan = 0, pad = 0, ph = 0, pv = 0;
+    if (std::sscanf(attributes.c_str(), "%d;%d;%d;%d", &pan, &pad, &ph, &pv) == 4 && pv < h) h = pv;
+  }
   const int x0 = col_ * cw_, y0 = row_ * ch_, area_w = cols_ * cw_, area_h = rows_ * ch_;
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {
@@ -215,6 +228,28 @@ void PixelTerminal::sixel(std::string_view dcs) {
     }
   std::free(pixels);
   std::free(palette);
+}
+
+int mismatching_pixels(const PixelTerminal& t, int x0, int y0, const platform::Picture& want,
+                       int tolerance, std::string& where) {
+  int wrong = 0;
+  for (int y = 0; y < want.height; ++y)
+    for (int x = 0; x < want.width; ++x) {
+      const uint8_t* c =
+          &want.palette[3u *
+                        want.pixels[std::size_t(y) * std::size_t(want.width) + std::size_t(x)]];
+      const uint32_t got = t.at(x0 + x, y0 + y);
+      bool near = true;
+      for (int ch = 0; ch < 3; ++ch)
+        near = near && std::abs(int((got >> (16 - 8 * ch)) & 0xFF) - int(c[ch])) <= tolerance;
+      if (!near && wrong++ < 3) {
+        char text[96];
+        std::snprintf(text, sizeof text, "(%d, %d): %06x instead of %02x%02x%02x; ", x, y,
+                      unsigned(got), c[0], c[1], c[2]);
+        where += text;
+      }
+    }
+  return wrong;
 }
 
 }  // namespace land1_test

@@ -8,6 +8,10 @@
 #include <string_view>
 #include <vector>
 
+namespace platform {
+struct Picture;
+}
+
 namespace land1_test {
 
 class PixelTerminal {
@@ -43,5 +47,11 @@ class PixelTerminal {
   int kitty_commands_ = 0, sixels_ = 0;
   std::string pending_, error_;
 };
+
+// Pixels of `want` (palette indices) that `t` does not show with its top left corner at
+// (`x0`, `y0`), each colour within `tolerance` per channel; the first few are described in
+// `where`.
+int mismatching_pixels(const PixelTerminal& t, int x0, int y0, const platform::Picture& want,
+                       int tolerance, std::string& where);
 
 }  // namespace land1_test

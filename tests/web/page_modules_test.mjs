@@ -1,9 +1,8 @@
 // The page's modules that compute something, called directly in node (no browser):
 //   node tests/web/page_modules_test.mjs
 import assert from "node:assert/strict";
-import zlib from "node:zlib";
 import { addCharacter } from "../../platform/display/web/console_text.js";
-import { withRecipe } from "../../platform/display/web/captures.js";
+import { askedFor, askedWithin, captureType } from "../../platform/display/web/captures.js";
 import { pixelAt } from "../../platform/display/web/keys.js";
 import { recipeLink } from "../../platform/display/web/recipe_link.js";
 
@@ -38,17 +37,14 @@ for (const [x, y, want] of [[10, 20, [0, 0]], [649.9, 499.9, [319, 199]], [0, 0,
   assert.equal(dropped, 7);  // "a " and six of the x lines
 }
 
-// The recipe goes in as a tEXt chunk right after IHDR, with a right CRC; the rest stays.
-{
-  const png = new Uint8Array(8 + 25 + 12);
-  png.set([137, 80, 78, 71, 13, 10, 26, 10]);
-  png.set([0, 0, 0, 13, 73, 72, 68, 82], 8);
-  png.set([0, 0, 0, 0, 73, 69, 78, 68, 0xae, 0x42, 0x60, 0x82], 33);
-  const out = withRecipe(png, "LAND1 1 clock=1");
-  const text = new TextDecoder("latin1").decode(out.subarray(33));
-  assert.ok(text.startsWith("\0\0\0\x16tEXtRecipe\0LAND1 1 clock=1"), JSON.stringify(text));
-  const view = new DataView(out.buffer);
-  assert.equal(view.getUint32(33 + 8 + 22), zlib.crc32(out.subarray(33 + 4, 33 + 8 + 22)));
-  assert.deepEqual(out.subarray(out.length - 12), png.subarray(33));
-}
+// A capture is downloaded only under a PNG's or a GIF's name, and at once only when the
+// user's key or tap came just before it (and the browser agrees); else it waits for a click.
+for (const [name, type] of [["land1-0001.png", "image/png"], ["run.GIF", "image/gif"], ["a.gif", "image/gif"],
+                            ["setup.exe", null], ["page.html", null], ["run.gif.exe", null], [".gif", null],
+                            ["dir/.png", null], ["png", null], ["", null]])
+  assert.equal(captureType(name), type, name);
+for (const [now, gesture, active, want] of [
+  [5000, 4900, true, true], [5000, 5000 - askedWithin, true, true], [5000, 5000 - askedWithin - 1, true, false],
+  [5000, null, true, false], [5000, 4900, false, false], [5000, 5100, true, false], [0, 0, true, true],
+]) assert.equal(askedFor(now, gesture, active), want, JSON.stringify([now, gesture, active]));
 console.log("ok: page modules");

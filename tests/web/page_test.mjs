@@ -2,8 +2,9 @@
 // canvas and compared with the native golden picture, and the page's ways of ending.
 //
 //   node tests/web/page_test.mjs PAGE_DIR CASE
-//   (CASE: session, key_ends_run, bad_query, hot_keys, record, interrupt, recipes, touch_portrait,
-//    touch_landscape, accessible, load_failure, offline, embedded)
+//   (CASE: session, key_ends_run, bad_query, hot_keys, record, screenshot, introduction, downloads,
+//    interrupt, recipes, touch_portrait, touch_landscape, accessible, load_failure, offline,
+//    embedded, player_moments, player_seek, player_clip, player_bad_moments)
 //
 // PAGE_DIR holds index.html, land1.js and land1.wasm. Chromium is LAND1_CHROMIUM or the first
 // of chromium, chromium-browser on PATH. Exit status 77 means "skipped".
@@ -67,6 +68,68 @@ async function touchSession(browser, base, viewport, shotName) {
   if (errors.length) fail("page errors: " + errors.join("; "));
 }
 
+// The text of a PNG's tEXt chunk `keyword`, or null.
+function pngText(png, keyword) {
+  for (let at = 8; at + 12 <= png.length; at += 12 + png.readUInt32BE(at)) {
+    const body = png.subarray(at + 8, at + 8 + png.readUInt32BE(at)).toString("latin1");
+    if (png.toString("latin1", at + 4, at + 8) === "tEXt" && body.startsWith(keyword + "\0"))
+      return body.slice(keyword.length + 1);
+  }
+  return null;
+}
+
+// Downloads are caught in the page (or frame), not saved: each link's name and the time of
+// the user's last key or click before it.
+async function catchDownloads(page) {
+  await page.evaluate(() => {
+    window.downloads = [];
+    HTMLAnchorElement.prototype.click = function () { window.downloads.push({ name: this.download, href: this.href }); };
+  });
+}
+async function waitForDownloads(page, count, what) {
+  await page.waitForFunction((n) => window.downloads.length === n, { timeout: 5000, polling: 20 }, count)
+    .catch(async () => fail(`${what}: ${await page.evaluate(() => window.downloads.length)} downloads, wanted ${count}`));
+}
+// The downloads so far: their names and bytes.
+async function downloaded(page) {
+  const got = await page.evaluate(() => Promise.all(window.downloads.map(async (d) => {
+    const bytes = new Uint8Array(await (await fetch(d.href)).arrayBuffer());
+    let text = "";
+    for (let at = 0; at < bytes.length; at += 8192) text += String.fromCharCode(...bytes.subarray(at, at + 8192));
+    return { name: d.name, bytes: btoa(text) };
+  })));
+  return got.map((d) => ({ name: d.name, bytes: Buffer.from(d.bytes, "base64") }));
+}
+
+// The native program in a folder of its own with `files` (name to bytes) and `env`; the
+// files it leaves there, read back by name.
+async function runNative(files, env) {
+  if (!process.env.LAND1_PROGRAM) fail("LAND1_PROGRAM (the native program) is not set");
+  const program = path.resolve(process.env.LAND1_PROGRAM);
+  const { spawnSync } = await import("node:child_process");
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), "land1-native-"));
+  try {
+    for (const [name, bytes] of Object.entries(files)) fs.writeFileSync(path.join(dir, name), bytes);
+    fs.copyFileSync(path.join(source, "m_graph.pal"), path.join(dir, "m_graph.pal"));
+    const r = spawnSync(program, [], { cwd: dir, input: "", timeout: 60000,
+                                       env: { PATH: "/usr/bin:/bin", LAND1_VIDEO: "headless", ...env } });
+    if (r.status !== 0) fail("the native run: " + (r.error || "status " + r.status + " " + r.stderr));
+    const out = {};
+    for (const name of fs.readdirSync(dir)) out[name] = fs.readFileSync(path.join(dir, name));
+    return out;
+  } finally {
+    fs.rmSync(dir, { recursive: true, force: true });
+  }
+}
+
+// Where two files first differ, for a message; the page's copy is kept for a look.
+function firstDifference(inPage, native, keep) {
+  let at = 0;
+  while (at < native.length && native[at] === inPage[at]) ++at;
+  fs.writeFileSync(path.join(process.cwd(), keep), inPage);
+  return `the page's file (${inPage.length} bytes, ${keep}) and the native one (${native.length}) differ from byte ${at}`;
+}
+
 function figure(name, value) {
   console.log("figure: " + name + " " + value);
 }
@@ -87,7 +150,18 @@ const cases = {
     await page.evaluate(() => document.addEventListener("keydown", (e) => {
       if (e.key === "Enter") window.enteredAt = performance.now();
     }));
-    await typeAnswers(page);
+    // The page's title says which answer the program asks for, and at the end what ends it.
+    const title = async (want, what) => {
+      await waitForTitle(page, want, what);
+      if ((await page.title()) !== "LAND1 \u2014 " + want) fail(`${what}: the title is ${JSON.stringify(await page.title())}`);
+    };
+    await title("asking answer 1 of 4", "at the first question");
+    await page.focus("#screen");
+    await page.keyboard.type("5");
+    await page.keyboard.press("Enter");
+    await title("asking answer 2 of 4", "after the first answer");
+    await page.keyboard.type("10 5 5");
+    await page.keyboard.press("Enter");
     const matched = await page.waitForFunction(() => window.matchesGolden(), { timeout: 120000, polling: 50 })
       .then(() => true, () => false);
     if (!matched) {
@@ -106,6 +180,7 @@ const cases = {
     }
     // From Enter to the last frame of the run (the exit loop draws nothing).
     figure("speed_max_run_ms", Math.round(await page.evaluate(async () => (await import("/page.js")).currentRun().presentedAt - window.enteredAt)));
+    await title("finished: Esc or q ends it", "at the end of the run");
     // The picture stays until q.
     await new Promise((r) => setTimeout(r, 300));
     if ((await state(page)).state !== "running") fail("the program ended before q");
@@ -199,10 +274,7 @@ cases.recipes = async (browser, base) => {
   await waitForTitle(page, "paused", "Alt+P");
   await new Promise((r) => setTimeout(r, 300));
   const before = await page.evaluate(() => window.canvasHash());
-  await page.evaluate(() => {
-    window.downloads = [];
-    HTMLAnchorElement.prototype.click = function () { window.downloads.push(this.href); };
-  });
+  await catchDownloads(page);
   await page.click("#link");
   const recipe = await page.evaluate(() => ({
     link: document.getElementById("recipe-link").href,
@@ -212,13 +284,9 @@ cases.recipes = async (browser, base) => {
     fail("the recipe shown: " + JSON.stringify(recipe));
   if (!/[?]clock=\d+&answers=5,10,5,5&stop=\d+$/.test(recipe.link)) fail("the link: " + recipe.link);
   await page.click("#screenshot");
-  await page.waitForFunction(() => window.downloads.length === 1, { timeout: 5000 })
-    .catch(() => fail("the screenshot button gave no download"));
-  const text = await page.evaluate(async () => {
-    const bytes = new Uint8Array(await (await fetch(window.downloads[0])).arrayBuffer());
-    return new TextDecoder("latin1").decode(bytes.subarray(33, 33 + 400));
-  });
-  if (!text.includes("tEXtRecipe\0" + recipe.line)) fail("the screenshot's PNG has no recipe");
+  await waitForDownloads(page, 1, "the screenshot button");
+  const [shot] = await downloaded(page);
+  if (pngText(shot.bytes, "Recipe") !== recipe.line) fail("the screenshot's PNG has no recipe");
   if (errors.length) fail("page errors: " + errors.join("; "));
 
   const again = await browser.newPage();
@@ -244,13 +312,11 @@ cases.hot_keys = async (browser, base) => {
     window.marker = true;
     window.keys = [];
     window.addEventListener("keydown", (e) => window.keys.push({ key: e.key, prevented: e.defaultPrevented }));
-    window.downloads = [];
-    HTMLAnchorElement.prototype.click = function () { window.downloads.push({ name: this.download, href: this.href }); };
   });
+  await catchDownloads(page);
   await page.focus("#screen");
   await chord(page, ["Control"], "F5");
-  await page.waitForFunction(() => window.downloads.length === 1, { timeout: 5000 })
-    .catch(() => fail("Ctrl+F5 gave no download"));
+  await waitForDownloads(page, 1, "Ctrl+F5");
   const png = await page.evaluate(async () => {
     const bytes = new Uint8Array(await (await fetch(window.downloads[0].href)).arrayBuffer());
     const view = new DataView(bytes.buffer);
@@ -259,7 +325,7 @@ cases.hot_keys = async (browser, base) => {
              canvas: [document.getElementById("screen").width, document.getElementById("screen").height],
              marker: window.marker === true, message: document.getElementById("message").textContent };
   });
-  if (png.name !== "land1.png" || String.fromCharCode(...png.signature) !== "PNG") fail("screenshot: " + JSON.stringify(png));
+  if (png.name !== "land1-0001.png" || String.fromCharCode(...png.signature) !== "PNG") fail("screenshot: " + JSON.stringify(png));
   if (png.width !== png.canvas[0] || png.height !== png.canvas[1]) fail("screenshot size: " + JSON.stringify(png));
   if (!png.marker) fail("Ctrl+F5 reloaded the page");
   if (png.message !== "") fail("after Ctrl+F5 the page says " + JSON.stringify(png.message));
@@ -292,8 +358,7 @@ cases.hot_keys = async (browser, base) => {
     fail("the Record button does not show the recording");
   await new Promise((r) => setTimeout(r, 300));
   await chord(page, ["Control", "Shift"], "F5");
-  await page.waitForFunction(() => window.downloads.length === 2, { timeout: 5000 })
-    .catch(() => fail("Ctrl+Shift+F5 gave no download"));
+  await waitForDownloads(page, 2, "Ctrl+Shift+F5");
   const gif = await page.evaluate(async () => {
     const bytes = new Uint8Array(await (await fetch(window.downloads[1].href)).arrayBuffer());
     return { name: window.downloads[1].name, signature: String.fromCharCode(...bytes.subarray(0, 6)),
@@ -323,49 +388,169 @@ cases.hot_keys = async (browser, base) => {
 // clock, answers and the key that ended it in the page, at the same keyboard poll, from the
 // GIF's recipe).
 cases.record = async (browser, base) => {
-  const program = process.env.LAND1_PROGRAM;
-  if (!program) fail("LAND1_PROGRAM (the native program) is not set");
   const { page, errors } = await openPage(browser, base, "?answers=5,10,5,5&record=run.gif&clock=7&speed=max");
-  await page.evaluate(() => {
-    window.downloads = [];
-    HTMLAnchorElement.prototype.click = function () { window.downloads.push({ name: this.download, href: this.href }); };
-  });
+  await catchDownloads(page);
   await waitForTitle(page, "finished: Esc or q ends it", "at the end of the run");
   await page.focus("#screen");
   await page.keyboard.press("Escape");
   await waitForState(page, "ended");
-  await page.waitForFunction(() => window.downloads.length === 1, { timeout: 5000 })
-    .catch(() => fail("the end gave no download"));
-  const got = await page.evaluate(async () => {
-    const bytes = new Uint8Array(await (await fetch(window.downloads[0].href)).arrayBuffer());
-    let text = "";
-    for (let at = 0; at < bytes.length; at += 8192) text += String.fromCharCode(...bytes.subarray(at, at + 8192));
-    return { name: window.downloads[0].name, bytes: btoa(text) };
-  });
+  await waitForDownloads(page, 1, "the end");
+  const [got] = await downloaded(page);
   if (got.name !== "run.gif") fail("the download is named " + got.name);
-  const inPage = Buffer.from(got.bytes, "base64");
-  const keys = /keys=([0-9]+:[a-z]+)/.exec(inPage.toString("latin1"));
+  const keys = /keys=([0-9]+:[a-z]+)/.exec(got.bytes.toString("latin1"));
   if (!keys) fail("no keys in the page's recipe");
-  const { spawnSync } = await import("node:child_process");
-  const dir = fs.mkdtempSync(path.join(os.tmpdir(), "land1-record-"));
-  try {
-    const native = path.join(dir, "native.gif");
-    const r = spawnSync(program, [], {
-      cwd: source, input: "", timeout: 60000,
-      env: { PATH: "/usr/bin:/bin", LAND1_VIDEO: "headless", LAND1_ANSWERS: "5 10 5 5", LAND1_CLOCK: "7",
-             LAND1_KEYS: keys[1], LAND1_RECORD: native } });
-    if (r.status !== 0) fail("the native run: status " + r.status + " " + r.stderr);
-    const bytes = fs.readFileSync(native);
-    if (!bytes.equals(inPage)) {
-      let at = 0;
-      while (at < bytes.length && bytes[at] === inPage[at]) ++at;
-      fs.writeFileSync(path.join(process.cwd(), "web_record.gif"), inPage);
-      fail(`the page's GIF (${inPage.length} bytes, web_record.gif) and the native one (${bytes.length}) differ from byte ${at}`);
-    }
-  } finally {
-    fs.rmSync(dir, { recursive: true, force: true });
-  }
+  const native = await runNative({}, { LAND1_ANSWERS: "5 10 5 5", LAND1_CLOCK: "7", LAND1_KEYS: keys[1],
+                                       LAND1_RECORD: "native.gif" });
+  if (!native["native.gif"].equals(got.bytes)) fail(firstDifference(got.bytes, native["native.gif"], "web_record.gif"));
   if (errors.length) fail("page errors: " + errors.join("; "));
+};
+
+// The page's screenshot is the program's own PNG writer's: Ctrl+F5 and the Screenshot button
+// give land1-0001.png and land1-0002.png, each byte for byte the native headless screenshot
+// of the same moment (a replay of the PNG's recipe); the next run of the page goes on with
+// land1-0003.png, as a run in the same folder does natively.
+cases.screenshot = async (browser, base) => {
+  const { page, errors } = await openPage(browser, base, "?answers=5,10,5,5&clock=1000&speed=max");
+  await catchDownloads(page);
+  await setGolden(page);
+  await waitForGolden(page, "?answers=5,10,5,5&clock=1000&speed=max");
+  await page.focus("#screen");
+  await chord(page, ["Control"], "F5");
+  await waitForDownloads(page, 1, "Ctrl+F5");
+  await page.click("#screenshot");
+  await waitForDownloads(page, 2, "the Screenshot button");
+  const [key, button] = await downloaded(page);
+  if (key.name !== "land1-0001.png" || button.name !== "land1-0002.png")
+    fail(`the screenshots are named ${key.name} and ${button.name}`);
+  if (!key.bytes.equals(button.bytes)) fail("two screenshots of the same moment differ");
+  const recipe = pngText(key.bytes, "Recipe");
+  if (!/^LAND1 \S+ clock=1000 answers=5,10,5,5 stop=\d+$/.test(recipe)) fail("the screenshot's recipe: " + recipe);
+  const native = await runNative({ "page.png": key.bytes }, { LAND1_REPLAY: "page.png", LAND1_SCREENSHOT: "native.png" });
+  if (!native["native.png"].equals(key.bytes)) fail(firstDifference(key.bytes, native["native.png"], "web_screenshot.png"));
+  await page.keyboard.press("q");
+  await waitForState(page, "ended");
+  if (!(await page.$eval("#screenshot", (b) => b.disabled))) fail("Screenshot is offered once the program ended");
+  await page.click("#again");
+  // The last picture stays on the canvas until the next run draws: its end is in the title.
+  await waitForTitle(page, "finished: Esc or q ends it", "the next run");
+  await page.focus("#screen");
+  await chord(page, ["Control"], "F5");
+  await waitForDownloads(page, 3, "Ctrl+F5 in the next run");
+  const third = (await downloaded(page))[2];
+  if (third.name !== "land1-0003.png" || !third.bytes.equals(key.bytes)) fail("the next run's screenshot: " + third.name);
+  if (errors.length) fail("page errors: " + errors.join("; "));
+};
+
+// The introduction folds once the answers are in, whatever the speed (at full speed no frame
+// shows the dialogue), and only once: opened again, it stays.
+cases.introduction = async (browser, base) => {
+  for (const query of ["?answers=5,10,5,5&clock=1000&speed=max", "?answers=5,10,5,5&clock=1000"]) {
+    const { page, errors } = await openPage(browser, base, query);
+    await page.waitForFunction(() => document.body.dataset.state === "running" && document.getElementById("about").hidden,
+                               { timeout: 10000, polling: 20 })
+      .catch(() => fail(query + ": the introduction stays open"));
+    await page.click("#about-button");
+    await new Promise((r) => setTimeout(r, 500));
+    if (await page.$eval("#about", (a) => a.hidden)) fail(query + ": the introduction folded again after it was opened");
+    if (errors.length) fail(query + ": page errors: " + errors.join("; "));
+    await page.close();
+  }
+};
+
+// The browser's real downloads, from every frame: their names, and their bytes once complete.
+async function watchDownloads(browser) {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), "land1-downloads-"));
+  const cdp = await browser.target().createCDPSession();
+  const started = new Map(), done = new Set();
+  cdp.on("Browser.downloadWillBegin", (e) => started.set(e.guid, e.suggestedFilename));
+  cdp.on("Browser.downloadProgress", (e) => { if (e.state === "completed") done.add(e.guid); });
+  await cdp.send("Browser.setDownloadBehavior", { behavior: "allow", downloadPath: dir, eventsEnabled: true });
+  return {
+    names: () => [...started.values()],
+    async bytes(name, what) {
+      const guid = [...started].find(([, n]) => n === name)?.[0];
+      for (let i = 0; i < 100 && !done.has(guid); ++i) await new Promise((r) => setTimeout(r, 50));
+      if (!done.has(guid)) fail(`${what}: no complete download of ${name}`);
+      return fs.readFileSync(path.join(dir, name));
+    },
+    cleanup: () => fs.rmSync(dir, { recursive: true, force: true }),
+  };
+}
+
+// A download happens only after the user's key or tap in the page, in a frame of another
+// origin too: a run that ended by itself (its keys from the address) offers its recording
+// behind a button, however often the host loads the frame; the key that ends a run downloads
+// at once. A recording's name is a file name ending in .gif: any other value is refused with
+// its one line before anything runs, and no modal prompt ever opens.
+cases.downloads = async (browser, base) => {
+  const downloads = await watchDownloads(browser);
+  const host = http.createServer((request, response) => {
+    response.writeHead(200, { "Content-Type": "text/html" });
+    response.end("<!doctype html><title>Host</title>");
+  });
+  await new Promise((resolve) => host.listen(0, "127.0.0.1", resolve));
+  try {
+    const page = await browser.newPage();
+    const dialogs = [];
+    page.on("dialog", (d) => { dialogs.push(d.message()); d.dismiss(); });
+    await page.goto("http://localhost:" + host.address().port + "/", { waitUntil: "load" });
+    // The host's one frame, loaded anew with LAND1 at `query`.
+    const framed = async (query) => {
+      const src = base + "/" + query;
+      await page.evaluate((src) => {
+        document.querySelector("iframe")?.remove();
+        document.body.appendChild(Object.assign(document.createElement("iframe"), { src, width: 660, height: 500 }));
+      }, src);
+      for (let i = 0; i < 200; ++i) {
+        const frame = page.frames().find((f) => f.url() === src);
+        const loaded = frame && await frame.evaluate(() => document.body?.dataset.state !== "loading").catch(() => false);
+        if (loaded) return frame;
+        await new Promise((r) => setTimeout(r, 50));
+      }
+      fail("the frame never loaded " + query);
+    };
+    const scripted = "?embed=1&answers=5,10,5,5&clock=1&speed=max&keys=1:0x00&record=auto.gif";
+    let frame = null;
+    for (let i = 0; i < 5; ++i) {
+      frame = await framed(scripted);
+      await waitForState(frame, "ended", 30000);
+    }
+    await new Promise((r) => setTimeout(r, 500));
+    if (downloads.names().length) fail("runs that ended by themselves downloaded " + JSON.stringify(downloads.names()));
+    const offers = await frame.$$eval("#offers button", (all) => all.map((b) => b.textContent));
+    if (JSON.stringify(offers) !== JSON.stringify(["Download auto.gif"])) fail("the page offers " + JSON.stringify(offers));
+    await frame.click("#offers button");
+    const offered = await downloads.bytes("auto.gif", "the offered download");
+    if (offered.toString("latin1", 0, 6) !== "GIF89a") fail("the offered download is no GIF");
+    if ((await frame.$$("#offers button")).length) fail("the offer stays after its download");
+
+    // The key that ends the run, long after the click that gave the frame the keys.
+    const typed = await framed("?embed=1&answers=5,10,5,5&clock=1&speed=max&record=typed.gif");
+    await typed.click("#screen");
+    await new Promise((r) => setTimeout(r, 1500));
+    await page.keyboard.press("q");
+    await waitForState(typed, "ended");
+    const bytes = await downloads.bytes("typed.gif", "the key that ended the run");
+    if (bytes.toString("latin1", 0, 6) !== "GIF89a") fail("typed.gif is no GIF");
+    if ((await typed.$$("#offers button")).length) fail("a download the key asked for is offered too");
+
+    const refusal = (value) => `land1: record=${value}: not usable; record accepts a file name ending in .gif ` +
+                               "(no folder, no control character, no device name such as nul)";
+    for (const [value, shown] of [["setup.exe"], ["page.html"], ["/dev/stdout"], ["/dev/tty"], ["a%2Fb.gif", "a/b.gif"],
+                                  ["..%5Crun.gif", "..\\\\run.gif"], ["con.gif"], ["run%0A.gif", "run\\n.gif"]]) {
+      const refused = await framed(scripted.replace("auto.gif", value));
+      await waitForState(refused, "refused");
+      const end = await state(refused);
+      if (end.message !== refusal(shown || value) || end.status !== "2") fail(`record=${value}: ${JSON.stringify(end)}`);
+    }
+    await new Promise((r) => setTimeout(r, 500));
+    if (dialogs.length) fail("modal dialogs opened: " + JSON.stringify(dialogs));
+    const all = downloads.names();
+    if (JSON.stringify(all) !== JSON.stringify(["auto.gif", "typed.gif"])) fail("the downloads: " + JSON.stringify(all));
+  } finally {
+    host.close();
+    downloads.cleanup();
+  }
 };
 
 // Ctrl+C and Ctrl+Break end the program at the dialogue too, with status 130.
@@ -564,6 +749,230 @@ cases.embedded = async (browser, base) => {
     if (overlap(await box(small, "#screen"), await box(small, "#keypad"))) fail("embedded on touch, the keys cover the picture");
   } finally {
     host.close();
+  }
+};
+
+// The player: the native program's runs beside the page's film of the same recipe.
+function nativeRun(env) {
+  const program = process.env.LAND1_PROGRAM;
+  if (!program) fail("LAND1_PROGRAM (the native program) is not set");
+  return import("node:child_process").then(({ spawnSync }) => {
+    const r = spawnSync(program, [], { cwd: source, input: "", timeout: 60000,
+                                       env: { PATH: "/usr/bin:/bin", LAND1_VIDEO: "headless", ...env } });
+    return { status: r.status, stderr: String(r.stderr) };
+  });
+}
+function tempDir() {
+  return fs.mkdtempSync(path.join(os.tmpdir(), "land1-player-"));
+}
+// The native screenshot of `answers` with `clock` stopped at `moment`, as RGB.
+async function nativeAt(answers, clock, moment, dir) {
+  const shot = path.join(dir, `at-${moment}.png`);
+  const r = await nativeRun({ LAND1_ANSWERS: answers, LAND1_CLOCK: String(clock), LAND1_STOP: String(moment),
+                              LAND1_SCREENSHOT: shot });
+  if (r.status !== 0) fail(`native LAND1_STOP=${moment}: status ${r.status} ${r.stderr}`);
+  return readPalettePng(shot);
+}
+// The page's film loaded (its timeline as long as the run).
+async function waitForFilm(page) {
+  await page.waitForFunction(() => Number(document.getElementById("timeline").max) > 0 &&
+                                    document.getElementById("player").dataset.shown !== undefined,
+                             { timeout: 30000, polling: 20 })
+    .catch(async () => fail("the player never showed the film: " + JSON.stringify(await state(page))));
+  return page.evaluate(() => ({ length: Number(document.getElementById("timeline").max),
+                                marks: [...document.querySelectorAll("#marks span.mark")].length }));
+}
+// Moves the timeline to `moment` as a hand on the slider would, and waits for that frame.
+async function seekTo(page, moment) {
+  await page.evaluate((m) => {
+    const slider = document.getElementById("timeline");
+    slider.value = String(m);
+    slider.dispatchEvent(new Event("input", { bubbles: true }));
+  }, moment);
+  await page.waitForFunction((m) => document.getElementById("player").dataset.shown === String(m),
+                             { timeout: 10000, polling: 5 }, moment)
+    .catch(async () => fail(`the player never showed moment ${moment}: shown ` +
+                            await page.$eval("#player", (p) => p.dataset.shown)));
+}
+async function canvasEquals(page, picture) {
+  return page.evaluate((g) => {
+    const c = window.canvasRgb(), want = Uint8Array.from(atob(g.rgb), (ch) => ch.charCodeAt(0));
+    if (c.width !== g.width || c.height !== g.height) return `canvas ${c.width}x${c.height}, native ${g.width}x${g.height}`;
+    let differ = 0;
+    for (let i = 0; i < want.length; ++i) if (c.rgb[i] !== want[i]) ++differ;
+    return differ ? `${differ / 3 | 0} pixels differ` : "";
+  }, { width: picture.width, height: picture.height, rgb: picture.rgb.toString("base64") });
+}
+// A small deterministic generator, so that a failing "random" moment can be run again.
+function generator(seed) {
+  return () => (seed = (Math.imul(seed, 1103515245) + 12345) >>> 0) / 2 ** 32;
+}
+
+// From a link: the film's canvas at five moments (in the dialogue, at a magnet's start, three
+// random ones) equals the native screenshot stopped there; the timeline says where it is.
+cases.player_moments = async (browser, base) => {
+  const seed = Number(process.env.LAND1_SEED || Date.now() % 100000);
+  console.log("seed " + seed + " (LAND1_SEED)");
+  const random = generator(seed);
+  const dir = tempDir();
+  try {
+    const { page, errors } = await openPage(browser, base, "?clock=7&answers=5,10,5,5&from=1");
+    const film = await waitForFilm(page);
+    if (film.marks !== 5) fail(`${film.marks} marks on the timeline, wanted one per magnet (5)`);
+    const marks = await page.$$eval("#marks span.mark", (all) => all.map((m) => parseFloat(m.style.left)));
+    const third = Math.round((marks[2] * film.length) / 100);
+    // The mark's own moment, from the player's step to the next magnet.
+    await seekTo(page, third - 50);
+    await page.focus("#timeline");
+    await page.keyboard.press("]");
+    const magnet = Number(await page.$eval("#player", (p) => p.dataset.shown));
+    const spoken = await page.$eval("#timeline", (t) => t.getAttribute("aria-valuetext"));
+    if (!/^magnet 3 of 5, 0:0\d\.\d$/.test(spoken)) fail("the timeline at the third magnet says " + JSON.stringify(spoken));
+    const moments = [30, magnet, ...[0, 1, 2].map(() => 1 + Math.floor(random() * (film.length - 1)))];
+    for (const moment of moments) {
+      await seekTo(page, moment);
+      const why = await canvasEquals(page, await nativeAt("5 10 5 5", 7, moment, dir));
+      if (why) {
+        await page.screenshot({ path: path.join(process.cwd(), "web_player_moment.png") });
+        fail(`moment ${moment} (seed ${seed}): ${why}`);
+      }
+    }
+    if (errors.length) fail("page errors: " + errors.join("; "));
+  } finally {
+    fs.rmSync(dir, { recursive: true, force: true });
+  }
+};
+
+// Seeking back, then forward to the same moment, gives the same bytes; the player's keys
+// move where docs/web.md says; played to its end after seeks the film ends on the golden
+// picture, and a moment's link opens paused at that frame.
+cases.player_seek = async (browser, base) => {
+  const { page, errors } = await openPage(browser, base, "?clock=1000&answers=5,10,5,5&from=20000");
+  await setGolden(page);
+  const film = await waitForFilm(page);
+  const shown = () => page.$eval("#player", (p) => Number(p.dataset.shown));
+  if ((await shown()) !== 20000) fail("the link's moment did not open: shown " + (await shown()));
+  const poster = await page.evaluate(() => window.canvasHash());
+  await new Promise((r) => setTimeout(r, 300));
+  if ((await shown()) !== 20000 || (await page.evaluate(() => window.canvasHash())) !== poster) fail("a moment's link does not open paused");
+  await seekTo(page, 3000);
+  await seekTo(page, 20000);
+  if ((await page.evaluate(() => window.canvasHash())) !== poster) fail("back to 3000 and on to 20000: other bytes");
+  await seekTo(page, film.length);
+  const atEnd = await page.evaluate(() => window.matchesGolden());
+  await seekTo(page, 12345);
+  const mid = await page.evaluate(() => window.canvasHash());
+  await seekTo(page, film.length - 1);
+  await seekTo(page, 12345);
+  if ((await page.evaluate(() => window.canvasHash())) !== mid) fail("back from the end to 12345: other bytes");
+  if (!atEnd) fail("the run's last moment is not the golden picture");
+  // The player's keys, the page having the focus on the picture.
+  await page.focus("#screen");
+  const first = await page.$eval("#timeline", (t) => Number(t.min));  // the first moment with a picture
+  const table = [["0", first], ["5", Math.round(film.length / 2)], [".", Math.round(film.length / 2) + 400],
+                 [",", Math.round(film.length / 2)], ["ArrowLeft", Math.max(first, Math.round(film.length / 2) - 100000)],
+                 ["9", Math.round(film.length * 0.9)]];
+  for (const [key, want] of table) {
+    await page.keyboard.press(key);
+    await page.waitForFunction((w) => document.getElementById("player").dataset.shown === String(w),
+                               { timeout: 5000, polling: 5 }, want)
+      .catch(async () => fail(`key ${key}: shown ${await shown()}, wanted ${want}`));
+  }
+  // Copy link carries the moment shown.
+  await page.click("#link");
+  const link = await page.$eval("#recipe-link", (a) => a.href);
+  const line = await page.$eval("#recipe-text", (c) => c.textContent);
+  const at = Math.round(film.length * 0.9);
+  if (!link.endsWith("from=" + at) || !/^LAND1 \S+ clock=1000 answers=5,10,5,5 from=\d+$/.test(line))
+    fail("the moment's link: " + link + " / " + line);
+  // Played at full speed from a seek to its end: the golden picture, and the run ends.
+  await seekTo(page, 4000);
+  await page.select("#rate", "full");
+  await page.click("#play");
+  await waitForGolden(page, "played to the end after seeks", 20000);
+  // Its program waits for a key there: the player stops at the end.
+  await page.waitForFunction(() => document.getElementById("play").textContent === "Play", { timeout: 5000 })
+    .catch(() => fail("the player plays on at the end"));
+  if (errors.length) fail("page errors: " + errors.join("; "));
+};
+
+// A clip: in and out marked on the timeline, recorded by the page; its GIF is byte for byte
+// the native recording of the same range, and a native replay of it makes it again.
+cases.player_clip = async (browser, base) => {
+  const { page, errors } = await openPage(browser, base, "?clock=7&answers=5,10,5,5&from=8000");
+  await waitForFilm(page);
+  await page.evaluate(() => {
+    window.downloads = [];
+    HTMLAnchorElement.prototype.click = function () { window.downloads.push({ name: this.download, href: this.href }); };
+  });
+  await page.focus("#screen");
+  await page.keyboard.press("i");
+  await seekTo(page, 21000);
+  await page.focus("#screen");
+  await page.keyboard.press("o");
+  await page.click("#clip");
+  await page.waitForFunction(() => window.downloads.length === 1, { timeout: 30000 })
+    .catch(() => fail("the clip gave no download"));
+  const got = await page.evaluate(async () => {
+    const bytes = new Uint8Array(await (await fetch(window.downloads[0].href)).arrayBuffer());
+    let text = "";
+    for (let at = 0; at < bytes.length; at += 8192) text += String.fromCharCode(...bytes.subarray(at, at + 8192));
+    return { name: window.downloads[0].name, bytes: btoa(text) };
+  });
+  const inPage = Buffer.from(got.bytes, "base64");
+  if (!/from=8000 stop=21000/.test(inPage.toString("latin1"))) fail("the clip's recipe does not name its range");
+  const dir = tempDir();
+  try {
+    const native = path.join(dir, "native.gif"), again = path.join(dir, "again.gif"), clip = path.join(dir, got.name);
+    fs.writeFileSync(clip, inPage);
+    const r = await nativeRun({ LAND1_ANSWERS: "5 10 5 5", LAND1_CLOCK: "7", LAND1_FROM: "8000", LAND1_STOP: "21000",
+                                LAND1_RECORD: native });
+    if (r.status !== 0) fail("the native clip: status " + r.status + " " + r.stderr);
+    const compare = (a, b, what) => {
+      if (a.equals(b)) return;
+      let at = 0;
+      while (at < a.length && a[at] === b[at]) ++at;
+      fs.writeFileSync(path.join(process.cwd(), "web_clip.gif"), inPage);
+      fail(`${what} (${a.length} and ${b.length} bytes) differ from byte ${at}`);
+    };
+    compare(inPage, fs.readFileSync(native), "the page's clip (web_clip.gif) and the native one");
+    const replay = await nativeRun({ LAND1_REPLAY: clip, LAND1_RECORD: again });
+    if (replay.status !== 0) fail("the clip's replay: status " + replay.status + " " + replay.stderr);
+    compare(fs.readFileSync(again), inPage, "the clip's replay and the clip");
+  } finally {
+    fs.rmSync(dir, { recursive: true, force: true });
+  }
+  if (errors.length) fail("page errors: " + errors.join("; "));
+};
+
+// Moments the page cannot show: negative or malformed, one line and no program; past the
+// run's end, one line and the run played as without a moment. Embedded, the bar is slim;
+// controls=0 hides it.
+cases.player_bad_moments = async (browser, base) => {
+  for (const [from, line] of [["-5", "land1: from=-5: not usable; from accepts a whole number of the program's draws"],
+                              ["2x", "land1: from=2x: not usable; from accepts a whole number of the program's draws"]]) {
+    const { page } = await openPage(browser, base, "?clock=7&answers=5,10,5,5&from=" + from);
+    await waitForState(page, "refused", 20000);
+    const end = await state(page);
+    if (end.message !== line || end.status !== "2") fail(`from=${from}: ${JSON.stringify(end)}`);
+    await page.close();
+  }
+  const { page, errors } = await openPage(browser, base, "?clock=7&answers=5,10,5,5&from=99999999");
+  const film = await waitForFilm(page);
+  const said = (await state(page)).message;
+  if (said !== `land1: from=99999999: past the run's end (its last moment is ${film.length})`) fail("past the end: " + JSON.stringify(said));
+  await page.waitForFunction(() => Number(document.getElementById("player").dataset.shown) > 0, { timeout: 5000 })
+    .catch(() => fail("past the end, the run does not play"));
+  if (errors.length) fail("page errors: " + errors.join("; "));
+  for (const [query, want] of [["&embed=1", ["play", "timeline"]], ["&embed=1&controls=0", []]]) {
+    const { page: small } = await openPage(browser, base, "?clock=7&answers=5,10,5,5&from=100" + query);
+    await waitForFilm(small);
+    const visible = await small.evaluate(() => [...document.querySelectorAll("#player button, #player input, #player select")]
+      .filter((e) => e.getClientRects().length > 0).map((e) => e.id));
+    if (JSON.stringify(visible) !== JSON.stringify(want)) fail(`${query}: the bar shows ${JSON.stringify(visible)}`);
+    if (await small.evaluate(() => document.activeElement !== document.body && document.activeElement.closest("#player")))
+      fail(`${query}: the bar took the focus`);
+    await small.close();
   }
 };
 

@@ -3,8 +3,9 @@
 // a program of one's own built against the web build's installation.
 //
 //   node tests/web/programs_test.mjs DIR CASE
-//   (CASE: examples, cube_drag, cube_touch: DIR is the web build's page folder, holding the
-//    examples' folders; first_program, data_file: DIR is the page folder of that program)
+//   (CASE: examples, cube_drag, cube_touch, offline_together: DIR is the web build's page folder, holding the
+//    examples' folders; first_program: DIR is its page's folder; data_file: DIR holds the
+//    data-file program's native/ build and its web/ pages)
 //
 // LAND1_CUBE is the native cube, whose headless pictures the turned page must show. Exit
 // status 77 means "skipped".
@@ -13,7 +14,8 @@ import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
 import {
-  fail, openPage, runCase, setGolden, source, state, waitForGolden, waitForState, waitForTitle,
+  fail, installCanvasReader, openPage, overrides, runCase, setGolden, source, state, switchOff,
+  waitForGolden, waitForState, waitForTitle,
 } from "./browser.mjs";
 
 const [dir, testCase] = process.argv.slice(2);
@@ -154,6 +156,71 @@ const cases = {
     if (end.status !== "0" || end.message !== "first ended.") fail("after Any key: " + JSON.stringify(end));
     if (!(await page.evaluate(() => window.matchesGolden()))) fail("the last picture did not stay");
     if (errors.length) fail("page errors: " + errors.join("; "));
+  },
+
+  // LAND1's page and the cube's on one site, both visited: each worker keeps its own cache; a
+  // new build of LAND1 replaces LAND1's cache only, and the cube's page still works offline.
+  async offline_together(browser, base, dir, server) {
+    const visit = async (address, query) => {
+      const visited = await openPage(browser, address, query);
+      // Its own worker: the cube's folder lies in the scope of LAND1's too.
+      await visited.page.waitForFunction(() => navigator.serviceWorker.controller?.scriptURL ===
+                                                new URL("service_worker.js", location.href).href, { timeout: 10000 })
+        .catch(() => fail("the page's own worker never took " + visited.page.url()));
+      return visited;
+    };
+    const land1 = await visit(base, "?speed=max&clock=1000");
+    const cube = await visit(base + "/cube", "?speed=max");
+    const names = () => cube.page.evaluate(async () => (await caches.keys()).sort());
+    const first = await names();
+    if (first.length !== 2 || !/^cube-[0-9a-f]{16}$/.test(first[0]) || !/^land1-[0-9a-f]{16}$/.test(first[1]))
+      fail("caches after both visits: " + JSON.stringify(first));
+    const worker = fs.readFileSync(path.join(dir, "service_worker.js"), "latin1");
+    overrides.set("service_worker.js", Buffer.from(worker.replace(/land1-[0-9a-f]{16}/, "land1-0123456789abcdef"), "latin1"));
+    await land1.page.evaluate(async () => (await navigator.serviceWorker.getRegistration()).update());
+    await cube.page.waitForFunction(async (kept) => {
+      const now = (await caches.keys()).sort();
+      return now.length === 2 && now[0] === kept && now[1] === "land1-0123456789abcdef";
+    }, { timeout: 10000, polling: 100 }, first[0]).catch(async () => fail("after LAND1's new build: " + JSON.stringify(await names())));
+    switchOff(server);
+    await cube.page.reload({ waitUntil: "load" });
+    await installCanvasReader(cube.page);
+    await setGolden(cube.page, golden("cube"));
+    await waitForGolden(cube.page, "the cube offline");
+    if (land1.errors.length || cube.errors.length) fail("page errors: " + land1.errors.concat(cube.errors).join("; "));
+  },
+
+  // A data file the page carries is read as natively; one it does not carry is missing as
+  // natively: the same line, shown on the page, and the same status. DIR holds the build's
+  // native/ programs and web/ pages.
+  async data_file(browser, base) {
+    const native = (withFile) => {
+      const work = fs.mkdtempSync(path.join(os.tmpdir(), "land1-data-"));
+      if (withFile) fs.copyFileSync(path.join(source, "m_graph.pal"), path.join(work, "m_graph.pal"));
+      const shot = path.join(work, "shot.png");
+      const r = spawnSync(path.join(dir, "native/palette"), [], {
+        cwd: work, input: "", timeout: 60000,
+        env: { PATH: "/usr/bin:/bin", LAND1_VIDEO: "headless", LAND1_SCREENSHOT: shot } });
+      return { status: r.status, err: r.stderr.toString(), shot };
+    };
+    const missing = native(false);
+    if (missing.status !== 1 || missing.err !== "Cannot open output file.\n") fail("natively without the file: " + JSON.stringify(missing));
+    const { page, errors } = await openPage(browser, base + "/web/no_palette", "");
+    await waitForState(page, "ended");
+    const end = await state(page);
+    if (end.status !== String(missing.status) || end.message !== missing.err + "no_palette ended with status 1.")
+      fail("the page without the file: " + JSON.stringify(end));
+
+    const found = native(true);
+    if (found.status !== 0 || found.err !== "") fail("natively with the file: " + JSON.stringify(found));
+    const carried = await openPage(browser, base + "/web/palette", "");
+    await setGolden(carried.page, found.shot);
+    await waitForGolden(carried.page, "the page carrying the file");
+    await carried.page.focus("#screen");
+    await carried.page.keyboard.press("Escape");
+    await waitForState(carried.page, "ended");
+    if ((await state(carried.page)).status !== "0") fail("the page with the file: " + JSON.stringify(await state(carried.page)));
+    if (errors.length || carried.errors.length) fail("page errors: " + errors.concat(carried.errors).join("; "));
   },
 };
 

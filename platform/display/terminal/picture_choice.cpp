@@ -34,12 +34,14 @@ PictureChoice choose_pictures(const std::string& asked, bool multiplexer,
   return c;
 }
 
-std::string hint_for(bool pixels, bool reduced, bool truecolor, bool pixel_terminal) {
+std::string hint_for(bool pixels, bool reduced, bool truecolor, bool pixel_terminal,
+                     bool multiplexer) {
   if (!reduced) return {};
   if (pixels) return "a larger window shows every pixel";
-  if (pixel_terminal) return "a larger terminal shows more; LAND1_TERMINAL=auto every pixel";
-  if (!truecolor) return "a larger terminal, truecolour or pixel graphics show more";
-  return "a larger terminal or one with pixel graphics shows more";
+  if (pixel_terminal) return "larger shows more; LAND1_TERMINAL=auto every pixel";
+  if (multiplexer) return "larger shows more; outside tmux, pixel graphics";
+  if (!truecolor) return "larger, truecolour or pixel terminals show more";
+  return "a larger or pixel graphics terminal shows more";
 }
 
 }  // namespace platform::terminal

@@ -29,9 +29,11 @@ bool should_ask(const std::string& asked, bool multiplexer);
 PictureChoice choose_pictures(const std::string& asked, bool multiplexer,
                               const TerminalAnswers& answers, const char* term);
 
-// What would show more, or empty: for a picture drawn in `pixels` or in cells, `reduced` when
-// it is smaller than the mode's 4:3 size, with the terminal's colours `truecolor` or not and
-// `pixel_terminal` when it answered that it draws pixels.
-std::string hint_for(bool pixels, bool reduced, bool truecolor, bool pixel_terminal);
+// What would show more, in a few words that fit beside a prompt on an 80-column row, or empty:
+// for a picture drawn in `pixels` or in cells, `reduced` when it is smaller than the mode's
+// 4:3 size, with the terminal's colours `truecolor` or not, `pixel_terminal` when it answered
+// that it draws pixels, and `multiplexer` inside tmux or screen.
+std::string hint_for(bool pixels, bool reduced, bool truecolor, bool pixel_terminal,
+                     bool multiplexer);
 
 }  // namespace platform::terminal

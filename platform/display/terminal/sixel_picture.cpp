@@ -37,6 +37,9 @@ std::string sixel_picture(const uint8_t* pixels, int width, int height, const ui
   sixel_dither_unref(dither);
   sixel_output_unref(output);
   if (SIXEL_FAILED(status)) return {};
+  // Pixels below the picture in its last six-pixel row are left as they are (P2 = 1), not
+  // painted with the background over the cell row underneath.
+  if (out.rfind("\x1bPq", 0) == 0) out.replace(0, 3, "\x1bP0;1q");
   return out;
 }
 

@@ -182,11 +182,11 @@ class TerminalDisplay final : public Display {
   // Picks how the picture is drawn, once: what LAND1_TERMINAL asks for, else what the
   // terminal answers it can do.
   void choose_encoder() {
-    const bool multiplexer =
-        under_multiplexer(std::getenv("TMUX"), std::getenv("STY"), std::getenv("TERM"));
+    multiplexer_ = under_multiplexer(std::getenv("TMUX"), std::getenv("STY"), std::getenv("TERM"));
     TerminalAnswers answers;
-    if (should_ask(asked_, multiplexer)) answers = ask(probe_queries());
-    const PictureChoice choice = choose_pictures(asked_, multiplexer, answers, std::getenv("TERM"));
+    if (should_ask(asked_, multiplexer_)) answers = ask(probe_queries());
+    const PictureChoice choice =
+        choose_pictures(asked_, multiplexer_, answers, std::getenv("TERM"));
     std::string why;
     if (choice.kind == PictureKind::kitty) {
       if (const Compress compress = load_deflate(why)) {
@@ -246,12 +246,13 @@ class TerminalDisplay final : public Display {
       cell = {area_.width / term_.cols, area_.height / term_.rows};
     }
     encoder_->lay_out(term_.cols, term_.rows, pixels_ ? cell : term_.cell, size_);
-    // A picture of another size: what was on the screen goes first.
-    if (pixels_) write_all("\x1b[0m\x1b[2J");
+    // A picture of another size: what was on the screen goes first, black around the picture
+    // as around the window's.
+    if (pixels_) write_all("\x1b[0;40m\x1b[2J\x1b[0m");
     if (!hint_decided_) {
       hint_decided_ = true;
-      hint_ =
-          hint_for(pixels_, encoder_->reduced(), colors_ == ColorMode::truecolor, can_draw_pixels_);
+      hint_ = hint_for(pixels_, encoder_->reduced(), colors_ == ColorMode::truecolor,
+                       can_draw_pixels_, multiplexer_);
       hint_until_ = Clock::now() + kHintTime;
       hint_pending_ = !hint_.empty();
     }
@@ -338,6 +339,7 @@ class TerminalDisplay final : public Display {
   std::unique_ptr<PictureEncoder> encoder_;
   bool pixels_ = false;                 // the encoder draws pixels, not cells
   bool can_draw_pixels_ = false;        // the terminal answered it draws pixels
+  bool multiplexer_ = false;            // inside tmux or screen
   Size asked_cell_{0, 0}, area_{0, 0};  // as the terminal answered
   TerminalSize term_;
   bool mouse_reports_ = false;                               // the terminal sends mouse reports

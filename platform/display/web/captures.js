@@ -1,5 +1,21 @@
-// The page's captures: the screenshot as a PNG with the run's recipe, the runtime's
-// recordings, and the downloads that hand them to the user.
+// The page's captures, which the runtime writes (its screenshots and recordings), handed to
+// the user as downloads: at once when the user's own key or tap asked for one (the key that
+// ends a run counts), else behind a button, since nobody asked. Only PNG and GIF files.
+
+// How long after the user's key or tap a capture still counts as asked for (ms).
+export const askedWithin = 1000;
+
+// A capture's type by its name; null for any other name, which is never downloaded.
+export function captureType(name) {
+  return /[^/\\]\.png$/i.test(name) ? "image/png" : /[^/\\]\.gif$/i.test(name) ? "image/gif" : null;
+}
+
+// Whether a capture arriving at `now` was asked for: the user's last key or tap in the page
+// came at `gesture` (null: none yet), and the browser still counts the page as used just now
+// (`active`; browsers that do not tell count as true).
+export function askedFor(now, gesture, active) {
+  return active && gesture !== null && now >= gesture && now - gesture <= askedWithin;
+}
 
 // Hands `blob` to the browser as a download named `name`.
 export function save(blob, name) {
@@ -10,41 +26,41 @@ export function save(blob, name) {
   setTimeout(() => URL.revokeObjectURL(link.href), 10000);
 }
 
-const crcTable = Array.from({ length: 256 }, (_, n) => {
-  for (let k = 0; k < 8; ++k) n = n & 1 ? 0xedb88320 ^ (n >>> 1) : n >>> 1;
-  return n >>> 0;
-});
-
-// The PNG `png` (bytes) with a text chunk "Recipe" holding `line` after its header, as the
-// program's own screenshots have; the other chunks unchanged.
-export function withRecipe(png, line) {
-  const body = new TextEncoder().encode("Recipe\0" + line);
-  const chunk = new Uint8Array(12 + body.length), view = new DataView(chunk.buffer);
-  view.setUint32(0, body.length);
-  chunk.set([116, 69, 88, 116], 4);  // tEXt
-  chunk.set(body, 8);
-  let crc = 0xffffffff;
-  for (const b of chunk.subarray(4, 8 + body.length)) crc = crcTable[(crc ^ b) & 255] ^ (crc >>> 8);
-  view.setUint32(8 + body.length, (crc ^ 0xffffffff) >>> 0);
-  const header = 8 + 25;  // the signature and IHDR
-  const out = new Uint8Array(png.length + chunk.length);
-  out.set(png.subarray(0, header));
-  out.set(chunk, header);
-  out.set(png.subarray(header), header + chunk.length);
-  return out;
-}
-
-// The canvas as a PNG download `name`, carrying `recipe` (its line) when there is one.
-export function saveScreenshot(canvas, recipe, name) {
-  canvas.toBlob(async (blob) => {
-    const png = recipe ? new Blob([withRecipe(new Uint8Array(await blob.arrayBuffer()), recipe.line)],
-                                  { type: "image/png" })
-                       : blob;
-    save(png, name);
-  }, "image/png");
-}
-
-// A recording the runtime wrote (its file's name and bytes) as a download.
-export function saveRecording(name, bytes) {
-  save(new Blob([bytes], { type: "image/gif" }), name);
+// The page's downloads: captures arrive through receive(name, bytes); those nobody asked for
+// wait as buttons in `offers` (an element of the toolbar), one a file.
+export function createDownloads(offers) {
+  let gesture = null;
+  const names = new Set();  // every capture's, in every run of the page
+  // Only the user's own input: a script's events are not trusted, and a host page's keys never
+  // reach this frame.
+  for (const type of ["keydown", "pointerdown"])
+    window.addEventListener(type, (e) => { if (e.isTrusted) gesture = performance.now(); }, true);
+  function offer(blob, name) {
+    const button = document.createElement("button");
+    button.type = "button";
+    button.textContent = "Download " + name;
+    button.addEventListener("click", () => {
+      save(blob, name);
+      button.remove();
+    });
+    offers.appendChild(button);
+  }
+  const askedNow = () => askedFor(performance.now(), gesture,
+                                  navigator.userActivation ? navigator.userActivation.isActive : true);
+  return {
+    // The names of the captures so far, which a new run does not take again.
+    taken: () => [...names],
+    // Whether the user's own key or tap came just now: a capture started now (one that takes
+    // long to make, a clip) is asked for, however late it arrives.
+    askedNow,
+    // A capture's file; `asked` says whether the user asked for it (by default: just now).
+    receive(name, bytes, asked = askedNow()) {
+      const type = captureType(name);
+      if (!type) return;
+      names.add(name);
+      const blob = new Blob([bytes], { type });
+      if (asked) save(blob, name);
+      else offer(blob, name);
+    },
+  };
 }

@@ -3,9 +3,11 @@
 // data-program (the files PROGRAM.js and PROGRAM.wasm, the program's argv[0]) and data-name
 // (how the page calls it; the program's name in capitals unless given).
 import { createConsoleMirror } from "./console_text.js";
-import { saveRecording, saveScreenshot } from "./captures.js";
+import { createDownloads } from "./captures.js";
+import { Film } from "./film.js";
 import { installKeys } from "./keys.js";
-import { showRecipe } from "./recipe_link.js";
+import { createPlayer, kDrawsPerSecond } from "./player.js";
+import { clipQuery, filmQuery, isPlayedBack, momentLink, showRecipe } from "./recipe_link.js";
 import { createSpeaker } from "./speaker.js";
 
 const program = document.body.dataset.program || "land1";
@@ -36,6 +38,7 @@ const touch = matchMedia("(pointer: coarse)").matches;
 // In another page's frame the page never takes the focus itself: keys come once a click gave it.
 const framed = window.parent !== window;
 if (query.get("embed") === "1") document.body.classList.add("embed");
+if (query.get("controls") === "0") document.body.classList.add("no-controls");
 function showAbout(on) {
   about.hidden = !on;
   aboutButton.setAttribute("aria-expanded", String(on));
@@ -65,13 +68,17 @@ export function pictureSize(box, mode, ratio, touch) {
   const scale = zoom >= 1 && !touch ? zoom / ratio : fit;
   return { width: width * scale, height: height * scale };
 }
+const playerBar = document.getElementById("player");
 function layout() {
   if (!mode) return;
-  const size = pictureSize(stage.getBoundingClientRect(), mode, window.devicePixelRatio || 1, touch);
+  const box = stage.getBoundingClientRect();
+  const room = { width: box.width, height: box.height - (playerBar.hidden ? 0 : playerBar.offsetHeight) };
+  const size = pictureSize(room, mode, window.devicePixelRatio || 1, touch);
   canvas.style.width = size.width + "px";
   canvas.style.height = size.height + "px";
 }
 new ResizeObserver(layout).observe(stage);
+new ResizeObserver(layout).observe(playerBar);
 
 function showKeypad(on) {
   keypad.hidden = !on;
@@ -101,6 +108,7 @@ function describeScreen() {
   let what = "";
   if (!run || !mode) what = "";
   else if (run.ended) what = `: the last picture; ${programName} has ended`;
+  else if (run.film) what = ": the run played back";
   else if (run.paused) what = ": paused";
   else if (run.editing) what = ", asking: " + line.trim();
   else if (run.waiting) what = ": " + screenSays.waiting;
@@ -109,12 +117,32 @@ function describeScreen() {
   if (canvas.getAttribute("aria-label") !== label) canvas.setAttribute("aria-label", label);
 }
 
+// 1 x of the player: the page's own speed when it gives one, else the PC's usual.
+const perSecond = /^[1-9][0-9]*$/.test(query.get("speed") || "") ? Number(query.get("speed")) : kDrawsPerSecond;
+const player = createPlayer({
+  canvas, context, perSecond,
+  fullscreen: () => toggleFullscreen(),
+  said: (line) => { message.textContent = line; },
+  ended: () => { if (run && run.film) ended(run, 0, ""); },
+  // The live run stops (paused, out of sight): its film is shown from here on.
+  handOver: () => {
+    if (!run || run.film) return;
+    deliver({ kind: 1, a: 2, text: "p" });
+    run.handedOver = true;
+    run = filmRun(player.film, run.recipeLine);
+    document.body.dataset.state = "running";
+    // No program runs that could take a picture.
+    buttons.record.disabled = buttons.screenshot.disabled = true;
+  },
+  clip: (from, to) => recordClip(from, to),
+});
+
 installKeys({
   canvas, keypad, deliver,
-  takesKeys: () => Boolean(run && !run.ended),
+  takesKeys: () => Boolean(run && !run.ended && !run.film),
   mode: () => mode,
   allowSound: speaker.allow,
-  claim: () => false,
+  claim: (e) => player.claim(e),
 });
 
 function toggleFullscreen() {
@@ -127,27 +155,27 @@ function currentRecipe() {
   if (run && run.module && !run.ended) run.module._land1_recipe_now();
   return run && run.recipeLine ? { line: run.recipeLine, query: run.recipeQuery } : null;
 }
+// A played-back run's link carries the moment shown (from=), where it opens paused.
 function copyLink() {
-  const recipe = currentRecipe();
+  const recipe = run && run.film ? momentLink(programName, run.version, run.film.query, "from", player.moment)
+                                 : currentRecipe();
   if (!recipe) return;
   showRecipe(recipe);
   focusScreen();
 }
-function screenshot() {
-  saveScreenshot(canvas, currentRecipe(), program + ".png");
+// The runtime's captures, as natively: Ctrl+F5 is a screenshot, Ctrl+Shift+F5 starts and
+// stops the recorder; the files they wrote come back through page.download.
+const downloads = createDownloads(document.getElementById("offers"));
+function hotKey(modifiers) {
+  deliver({ kind: 1, a: modifiers, text: "F5" });
   focusScreen();
 }
-// The runtime's recorder, as natively: Ctrl+Shift+F5 starts and stops it; the GIF it wrote
-// comes back through page.download.
-buttons.record.addEventListener("click", () => {
-  deliver({ kind: 1, a: 1 | 4, text: "F5" });
-  focusScreen();
-});
+buttons.record.addEventListener("click", () => hotKey(1 | 4));
 buttons.fullscreen.addEventListener("click", () => {
   speaker.allow();
   toggleFullscreen();
 });
-buttons.screenshot.addEventListener("click", screenshot);
+buttons.screenshot.addEventListener("click", () => hotKey(1));
 buttons.link.addEventListener("click", copyLink);
 buttons.keys.addEventListener("click", () => showKeypad(keypad.hidden));
 buttons.again.addEventListener("click", () => start());
@@ -163,7 +191,8 @@ function ended(page, status, reason) {
   page.ended = true;
   speaker.tone(0);
   document.title = pageTitle;
-  buttons.record.disabled = true;
+  // The program that took the pictures is gone.
+  buttons.record.disabled = buttons.screenshot.disabled = true;
   buttons.record.setAttribute("aria-pressed", "false");
   canvas.style.cursor = "default";
   const lines = page.errors.map(queryNames);
@@ -236,31 +265,168 @@ function instantiate(page, imports, receive) {
   return {};
 }
 
+// Starts the program on `page` (its Module.page). `on`: module(land1) once it is there,
+// printErr(line), ended(status, reason) however it ends.
+function launch(page, on) {
+  window.createLand1({
+    page,
+    thisProgram: program,  // the program's own name, in its title
+    instantiateWasm: (imports, receive) => instantiate(page, imports, receive),
+    print: (text) => console.log(text),
+    printErr: on.printErr,
+    // Every way out of the program ends here, with its status.
+    onExit: (status) => on.ended(status, ""),
+    quit: (status, thrown) => {
+      on.ended(status, "");
+      throw thrown;
+    },
+    onAbort: (what) => on.ended(-1, String(what)),
+  }).then((land1) => {
+    page.module = land1;
+    if (on.module) on.module(land1);
+    // argv is { program, NULL }, as a shell would start it.
+    const argv = land1._malloc(8);
+    land1.HEAPU32[argv >> 2] = land1.allocateUTF8(program);
+    land1.HEAPU32[(argv >> 2) + 1] = 0;
+    return land1.ccall("main", "number", ["number", "number"], [1, argv], { async: true })
+                .then((status) => land1._exit(status));
+  })
+    .catch((error) => { if (!(error && error.name === "ExitStatus")) on.ended(-1, String(error)); });
+}
+
+// The canvas for a screen of `width` × `height`, and the buttons that need one.
+function showCanvas(width, height) {
+  mode = { width, height };
+  canvas.width = width;
+  canvas.height = height;
+  canvas.style.display = "block";
+  buttons.fullscreen.disabled = buttons.screenshot.disabled = buttons.link.disabled = false;
+  buttons.record.disabled = false;
+  layout();
+  focusScreen();
+}
+
+// A page object for a program nobody sees (a film's, a clip's).
+function unseenPage(more) {
+  const page = {
+    query: "", events: [], wake: null, open() {}, close() {}, present() {}, text() {}, tone() {},
+    setTitle() {}, screenshot() {}, download() {}, toggleFullscreen() {}, recipe() {},
+    wait: () => new Promise((resolve) => yieldNow(resolve)),
+  };
+  return Object.assign(page, more);
+}
+function launchFilm(query) {
+  return new Film(query, (page, on) => launch(Object.assign(page, unseenPage(page)), on));
+}
+
+// The run the page shows as a film: `film`, indexed or on its way; `line` a recipe line of the
+// run, for the program's version.
+function filmRun(film, line) {
+  return { film, ended: false, opened: true, errors: [], version: (line || "").split(" ")[1] || "" };
+}
+
+// The film's program refused the recipe (a moment it cannot use): only its line, as a refused
+// program's.
+function filmRefused(page) {
+  page.ended = true;
+  canvas.style.display = "none";
+  message.textContent = page.film.errors.map(queryNames).join("\n") || `${programName} could not play the run.`;
+  document.body.dataset.state = "refused";
+  document.body.dataset.status = "2";
+  player.hide();
+}
+
+// A run its recipe holds whole (a link): played back as a film, paused at its moment if the
+// link has one.
+async function playBack() {
+  const fields = new URLSearchParams(location.search);
+  const film = launchFilm(filmQuery(location.search));
+  const page = filmRun(film, "");
+  run = page;
+  if (!(await film.index())) return filmRefused(page);
+  film.module._land1_recipe_now();
+  page.version = (film.recipe && film.recipe.line.split(" ")[1]) || "";
+  const first = await film.seek(0);
+  showCanvas(first.width, first.height);
+  // No program runs that could take a picture.
+  buttons.record.disabled = buttons.screenshot.disabled = true;
+  showAbout(false);
+  const from = fields.get("from");
+  if (from !== null && Number(from) > film.length) {
+    message.textContent = `land1: from=${from}: past the run's end (its last moment is ${film.length})`;
+    player.load(film, 0, true);
+  } else if (from !== null) {
+    player.load(film, Number(from), false);
+  } else {
+    player.load(film, 0, true);
+  }
+  describeScreen();
+}
+
+// The page's own run of a clip: the same recipe from `from` to `to` recorded by the program,
+// downloaded as a GIF whose recipe names the range.
+function recordClip(from, to) {
+  if (!run || !run.film) return;
+  const name = `${program}-${from}-${to}.gif`;
+  const asked = downloads.askedNow();  // the clip takes a while
+  message.textContent = `Recording the clip ${name}\u2026`;
+  const page = unseenPage({
+    query: "?" + clipQuery(run.film.query, from, to, name, query.get("capture_scale")),
+    download: (file, bytes) => {
+      downloads.receive(file, bytes, asked);
+      message.textContent = `The clip is ${file} (draws ${from} to ${to}).`;
+    },
+  });
+  const errors = [];
+  launch(page, {
+    printErr: (line) => errors.push(line),
+    ended: (status) => { if (status !== 0) message.textContent = errors.map(queryNames).join("\n") || `The clip could not be recorded (status ${status}).`; },
+  });
+}
+
+// A live run whose answers are in, or that ended: its film, for the bar.
+function filmOfLive(page, final) {
+  // A run that ended told its recipe as it ended.
+  if (!final) page.module._land1_recipe_now();
+  const film = launchFilm(filmQuery("?" + page.recipeQuery, !final));
+  if (!final) {
+    player.follow(film);
+    film.index().then((ok) => { if (ok) player.indexed(); });
+    return;
+  }
+  film.index().then(async (ok) => {
+    if (!ok || run !== page) return;
+    run = Object.assign(filmRun(film, page.recipeLine), { ended: true, status: page.status });
+    await player.load(film, film.length, false);
+  });
+}
+
 function start() {
   buttons.again.hidden = true;
   message.textContent = "";
   document.body.dataset.state = "running";
   mirror.clear();
+  player.hide();
+  if (isPlayedBack(location.search)) {
+    playBack();
+    return;
+  }
   const page = {
-    query: location.search, events: [], wake: null, ended: false, opened: false, errors: [],
-    editing: false, asked: false, waiting: false, paused: false,
+    query: location.search, taken: downloads.taken(), events: [], wake: null, ended: false,
+    opened: false, errors: [],
+    editing: false, asked: false, waiting: false, paused: false, folded: false,
     open(width, height) {
       page.opened = true;
-      mode = { width, height };
-      canvas.width = width;
-      canvas.height = height;
-      canvas.style.display = "block";
-      buttons.fullscreen.disabled = buttons.screenshot.disabled = buttons.link.disabled = false;
-      buttons.record.disabled = false;
-      layout();
-      focusScreen();
+      showCanvas(width, height);
     },
     close() {},
-    present(bytes, width, height, cursor, editing) {
+    present(bytes, width, height, cursor, editing, answered, moment) {
+      if (page.handedOver) return;
       if (canvas.width !== width || canvas.height !== height) page.open(width, height);
       const pixels = new Uint8ClampedArray(bytes.buffer, bytes.byteOffset, bytes.length);
       context.putImageData(new ImageData(pixels, width, height), 0, 0);
       page.presentedAt = performance.now();
+      player.liveAt(moment);
       // The driver's arrow is the browser's own pointer, which it follows.
       canvas.style.cursor = cursor ? "default" : "none";
       if (page.editing !== editing) {
@@ -269,9 +435,15 @@ function start() {
           page.asked = true;
           setTimeout(registerWorker, 1000);
         }
-        // The answers are in: the introduction makes room for the picture.
-        if (!editing) showAbout(false);
         describeScreen();
+      }
+      // The answers are in: the introduction makes room for the picture, once (the user may
+      // open it again).
+      if (answered && !editing && !page.folded) {
+        page.folded = true;
+        showAbout(false);
+        // The bar comes, over the run's film.
+        filmOfLive(page, false);
       }
     },
     wait(ms) {
@@ -291,15 +463,14 @@ function start() {
     },
     text: mirror.text,
     tone: speaker.tone,
-    screenshot,
-    download: saveRecording,
+    download: downloads.receive,
     toggleFullscreen,
     recipe(line, query) {
       page.recipeLine = line;
       page.recipeQuery = query;
     },
     setTitle(title) {
-      if (page.ended) return;
+      if (page.ended || page.handedOver) return;
       document.title = title;
       buttons.record.setAttribute("aria-pressed", String(title.includes("\u2014 recording")));
       page.paused = title.includes("\u2014 paused");
@@ -308,11 +479,7 @@ function start() {
     },
   };
   run = page;
-  window.createLand1({
-    page,
-    thisProgram: program,  // the program's own name, in its title
-    instantiateWasm: (imports, receive) => instantiate(page, imports, receive),
-    print: (text) => console.log(text),
+  launch(page, {
     // A line while the program runs (a recording that cannot start, a query name that is no
     // setting) shows at once.
     printErr: (text) => {
@@ -320,23 +487,16 @@ function start() {
       console.error(text);
       if (!page.ended) message.textContent = page.errors.map(queryNames).join("\n");
     },
-    // Every way out of the program ends here, with its status.
-    onExit: (status) => ended(page, status, ""),
-    quit: (status, thrown) => {
-      ended(page, status, "");
-      throw thrown;
+    ended: (status, reason) => {
+      if (page.handedOver) return;
+      ended(page, status, reason);
+      // A run that ended is played back: its film from the recipe it ended with.
+      if (page.folded && page.recipeQuery !== undefined && !reason) {
+        page.status = status;
+        filmOfLive(page, true);
+      }
     },
-    onAbort: (what) => ended(page, -1, String(what)),
-  }).then((land1) => {
-    page.module = land1;
-    // argv is { program, NULL }, as a shell would start it.
-    const argv = land1._malloc(8);
-    land1.HEAPU32[argv >> 2] = land1.allocateUTF8(program);
-    land1.HEAPU32[(argv >> 2) + 1] = 0;
-    return land1.ccall("main", "number", ["number", "number"], [1, argv], { async: true })
-                .then((status) => land1._exit(status));
-  })
-    .catch((error) => { if (!(error && error.name === "ExitStatus")) ended(page, -1, String(error)); });
+  });
 }
 
 // The program's script, after this one (and the page's first picture).

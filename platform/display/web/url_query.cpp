@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "platform/runtime/setting_names.h"
+#include "platform/runtime/title.h"
 
 namespace platform::web {
 namespace {
@@ -35,6 +36,26 @@ std::string decode(std::string_view s) {
   return out;
 }
 
+std::string lower(std::string_view s) {
+  std::string out(s);
+  for (char& c : out) c = char(std::tolower(static_cast<unsigned char>(c)));
+  return out;
+}
+
+// Names that open a device instead of a file on some system, whatever the extension.
+bool device_name(std::string_view name) {
+  std::string stem = lower(name.substr(0, name.find('.')));
+  while (!stem.empty() && stem.back() == ' ') stem.pop_back();
+  for (const char* device : {"con", "prn", "aux", "nul", "conin$", "conout$", "clock$"})
+    if (stem == device) return true;
+  return stem.size() == 4 && (stem.starts_with("com") || stem.starts_with("lpt")) &&
+         stem[3] >= '0' && stem[3] <= '9';
+}
+
+bool ends_in_gif(std::string_view name) {
+  return name.size() > 4 && lower(name.substr(name.size() - 4)) == ".gif";  // a name before it
+}
+
 }  // namespace
 
 std::map<std::string, std::string> parse_query(std::string_view query) {
@@ -58,9 +79,7 @@ std::vector<std::string> unknown_key_notes(const std::map<std::string, std::stri
   std::vector<std::string> known = {"embed"};
   for (const std::string& variable : platform_setting_names()) {
     if (variable == "LAND1_SCREENSHOT") continue;
-    std::string name = variable.substr(kPrefix.size());
-    for (char& c : name) c = char(std::tolower(static_cast<unsigned char>(c)));
-    known.push_back(std::move(name));
+    known.push_back(lower(std::string_view(variable).substr(kPrefix.size())));
   }
   std::vector<std::string> notes;
   for (const auto& [name, value] : query)
@@ -73,10 +92,19 @@ std::vector<std::string> unknown_key_notes(const std::map<std::string, std::stri
 const char* query_value(const std::map<std::string, std::string>& query, const char* variable) {
   const std::string_view v(variable);
   if (v.substr(0, kPrefix.size()) != kPrefix || v == "LAND1_SCREENSHOT") return nullptr;
-  std::string name(v.substr(kPrefix.size()));
-  for (char& c : name) c = char(std::tolower(static_cast<unsigned char>(c)));
-  const auto it = query.find(name);
+  const auto it = query.find(lower(v.substr(kPrefix.size())));
   return it == query.end() ? nullptr : it->second.c_str();
+}
+
+std::string page_settings_refusal(const Settings& settings) {
+  const std::string& name = settings.record;
+  if (name.empty()) return {};
+  const bool plain = name.size() <= 255 && name.find_first_of("/\\") == std::string::npos &&
+                     without_controls(name) == name && !device_name(name) && ends_in_gif(name);
+  if (plain) return {};
+  return "LAND1_RECORD=" + printable_value(name) +
+         ": not usable; LAND1_RECORD accepts a file name ending in .gif (no folder, no control "
+         "character, no device name such as nul)";
 }
 
 }  // namespace platform::web

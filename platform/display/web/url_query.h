@@ -23,4 +23,11 @@ const char* query_value(const std::map<std::string, std::string>& query, const c
 // ("sped is not one of the page's settings; did you mean speed?"), in the query's sorted order.
 std::vector<std::string> unknown_key_notes(const std::map<std::string, std::string>& query);
 
+// A page hands its files to the user as downloads: a recording's name (record=NAME) is a
+// file name ending in .gif, never a path. Empty when `settings` keep to that, else the one
+// line saying why not (naming LAND1_RECORD, as the program's refusals name their variable):
+// a slash or backslash, a control character or broken UTF-8, a device's name (con, nul,
+// com1, ...) or more than 255 bytes.
+std::string page_settings_refusal(const Settings& settings);
+
 }  // namespace platform::web

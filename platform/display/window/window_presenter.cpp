@@ -44,7 +44,9 @@ struct Window {
   ~Window() {
     if (texture) SDL_DestroyTexture(texture);
     if (renderer) SDL_DestroyRenderer(renderer);
-    if (window) SDL_DestroyWindow(window);
+    // SDL would wait for the unmapping of a window another client destroyed, which never
+    // comes; the program ends after a closed window anyway.
+    if (window && !window_destroyed()) SDL_DestroyWindow(window);
   }
 
   Size picture() const { return picture_size({width, height}, square); }

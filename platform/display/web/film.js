@@ -1,0 +1,244 @@
+// A run as a film: the program run out of sight, as fast as it goes, from a recipe, held at
+// the moments the player asks for (the program's own draws). Seeking is exact because the
+// picture always comes from the program itself: the film keeps the whole program's state
+// (its memory, stack pointer and suspended call) at moments a fixed number of draws apart,
+// and a seek puts back the nearest kept state at or before the moment and runs on from there.
+//
+// Kept states share the memory pages that did not change since the one before, so each costs
+// only what the program changed (the screen, its counters, the stack). The pages kept are
+// bounded: when they would exceed the budget, every other state is dropped and the spacing
+// doubles, for any length of run.
+
+export const kPage = 4096;
+export const kBudget = 64 << 20;  // bytes of kept pages at most
+export const kFirstSpacing = 8192;  // draws between kept states, doubled as the run needs
+const kCallData = 65536;            // the suspended call's data: the build's Asyncify stack size
+
+// The states to keep after thinning `states` (moments ascending): the first, then every other.
+export function thinned(states) {
+  return states.filter((_, i) => i % 2 === 0);
+}
+
+// The kept state to start from for `moment`: the last at or before it (states ascending by
+// moment); null when none is.
+export function stateBefore(states, moment) {
+  let low = 0, high = states.length - 1, found = null;
+  while (low <= high) {
+    const mid = (low + high) >> 1;
+    if (states[mid].moment <= moment) {
+      found = states[mid];
+      low = mid + 1;
+    } else {
+      high = mid - 1;
+    }
+  }
+  return found;
+}
+
+function samePage(a, b) {
+  const x = new Int32Array(a.buffer, a.byteOffset, kPage / 4), y = new Int32Array(b.buffer, b.byteOffset, kPage / 4);
+  for (let i = 0; i < x.length; ++i) if (x[i] !== y[i]) return false;
+  return true;
+}
+
+export class Film {
+  // `query`: the recipe's fields as a query (clock=..&answers=..&keys=..&stop=..).
+  // `create(page)` starts the program on the page object given (page.js's instantiation).
+  constructor(query, create, budget = kBudget) {
+    this.query = query;
+    this.budget = budget;
+    this.spacing = kFirstSpacing;
+    this.states = [];
+    this.kept = 0;          // bytes of pages kept
+    this.refs = new Map();  // page buffer -> how many states hold it
+    this.length = null;     // the last moment, once the run got there
+    this.marks = [];
+    this.endsProgram = false;  // the run ends the program (not waiting for a key)
+    this.errors = [];
+    this.position = -1;     // the moment the program is held at
+    this.shown = -1;        // the moment of the last picture a seek gave
+    this.held = null;       // the hold it waits in
+    this.arrival = null;    // resolves with the next hold
+    this.recipe = null;
+    const film = this;
+    this.page = {
+      film: true, query: "?" + query + (query ? "&" : "") + "speed=max", watched: 0, events: [],
+      open() {}, close() {}, present() {}, text() {}, tone() {}, setTitle() {}, screenshot() {},
+      download() {}, toggleFullscreen() {}, wait: () => Promise.resolve(),
+      recipe(line, q) { film.recipe = { line, query: q }; },
+      hold: (h) => film.arrived(h),
+    };
+    this.finished = new Promise((resolve) => { this.finish = resolve; });
+    this.nextArrival();
+    create(this.page, {
+      module: (module) => { this.module = module; },
+      printErr: (text) => this.errors.push(text),
+      ended: (status) => this.finish({ status }),
+    });
+  }
+
+  nextArrival() {
+    this.arrival = new Promise((resolve) => { this.arrive = resolve; });
+  }
+
+  // The program is held (called from inside its call, before its stack is unwound).
+  async arrived(h) {
+    await null;  // the program's call stack is unwound once this runs
+    const memory = h.memory;
+    memory.sp = Math.min(memory.sp, h.state.sp);
+    // The suspended call's data is allocated after the program said where its heap ends.
+    memory.top = Math.max(memory.top, h.state.data + 12 + kCallData);
+    const hold = { ...h, resume: null };
+    const resumed = new Promise((resolve) => { hold.resume = resolve; });
+    this.held = hold;
+    this.position = h.moment;
+    this.screenAt = { pixels: h.pixels.byteOffset, dac: h.dac.byteOffset, width: h.width, height: h.height };
+    const arrive = this.arrive;
+    this.nextArrival();
+    arrive(hold);
+    return resumed;
+  }
+
+  heap() {
+    return this.module.HEAPU8;
+  }
+
+  // Runs the program on to `moment` (or its end) and waits for it there.
+  async runTo(moment) {
+    this.page.watched = moment;
+    const hold = this.held;
+    this.held = null;
+    hold.resume();
+    return this.arrival;
+  }
+
+  // The whole program's state now, sharing pages with the last kept state.
+  keep() {
+    const hold = this.held, heap = this.heap(), m = hold.memory;
+    const last = this.states[this.states.length - 1];
+    const pages = new Map();
+    const take = (from, to) => {
+      for (let i = Math.floor(from / kPage); i * kPage < to; ++i) {
+        const now = heap.subarray(i * kPage, (i + 1) * kPage);
+        const before = last && last.pages.get(i);
+        let page = before && samePage(before, now) ? before : null;
+        if (!page) {
+          page = now.slice();
+          this.kept += kPage;
+        }
+        this.refs.set(page, (this.refs.get(page) || 0) + 1);
+        pages.set(i, page);
+      }
+    };
+    take(0, m.stackEnd);
+    take(m.sp, m.top);
+    this.states.push({ moment: hold.moment, pages, sp: hold.state.sp, data: hold.state.data,
+                       screen: this.screenAt });
+    while (this.kept > this.budget && this.states.length > 1) this.thin();
+  }
+
+  drop(state) {
+    for (const page of state.pages.values()) {
+      const n = this.refs.get(page) - 1;
+      if (n > 0) this.refs.set(page, n);
+      else {
+        this.refs.delete(page);
+        this.kept -= kPage;
+      }
+    }
+  }
+
+  thin() {
+    const keep = thinned(this.states);
+    for (const s of this.states) if (!keep.includes(s)) this.drop(s);
+    this.states = keep;
+    this.spacing *= 2;
+  }
+
+  // Puts the held program back into kept state `s`.
+  restore(s) {
+    const heap = this.heap();
+    for (const [i, page] of s.pages) heap.set(page, i * kPage);
+    this.held.state.sp = s.sp;
+    this.held.state.data = s.data;
+    this.position = s.moment;
+    this.screenAt = s.screen;
+  }
+
+  // Runs the recipe to its end, keeping states on the way; `progress(moment)` now and then.
+  // Resolves true, or false when the program refused (its lines in errors).
+  async index(progress = () => {}) {
+    await Promise.race([this.arrival, this.finished]);
+    if (this.held === null) return false;
+    let lastBreak = performance.now();
+    for (;;) {
+      const hold = this.held;
+      if (hold.what !== 0) {
+        this.length = hold.moment;
+        this.marks = hold.marks.filter((m) => m <= this.length);
+        this.endsProgram = hold.what === 2;
+        this.end = { ...this.screenAt };
+        this.keepEnd();
+        return true;
+      }
+      this.keep();
+      // The page answers now and then while the run goes on.
+      if (performance.now() - lastBreak > 12) {
+        progress(hold.moment);
+        await new Promise((r) => setTimeout(r, 0));
+        lastBreak = performance.now();
+      }
+      const next = (Math.floor(hold.moment / this.spacing) + 1) * this.spacing;
+      await this.runTo(next);
+    }
+  }
+
+  // The last picture, copied: after the end the program is never run on from its end hold.
+  keepEnd() {
+    const heap = this.heap(), e = this.end;
+    this.endPicture = { width: e.width, height: e.height,
+                        pixels: heap.slice(e.pixels, e.pixels + e.width * e.height),
+                        dac: heap.slice(e.dac, e.dac + 768) };
+  }
+
+  // The picture at `moment` (clamped to the run), exact: { width, height, pixels, dac } with
+  // views valid until the film moves again.
+  async seek(moment) {
+    // Before the first kept state the program has drawn nothing yet.
+    moment = Math.max(this.states[0].moment, Math.min(this.length, Math.round(moment)));
+    if (moment === this.length && this.position !== this.length) {
+      this.shown = this.length;
+      return this.endPicture;
+    }
+    if (moment !== this.position) {
+      // An end hold is never run on: the program would end.
+      if (this.held.what !== 0 || !(this.position < moment && moment - this.position <= this.spacing)) {
+        const s = stateBefore(this.states, moment) || this.states[0];
+        this.restore(s);
+      }
+      if (this.position < moment) await this.runTo(moment);
+    }
+    this.shown = this.position;
+    return this.picture();
+  }
+
+  picture() {
+    const heap = this.heap(), s = this.screenAt;
+    return { width: s.width, height: s.height, pixels: heap.subarray(s.pixels, s.pixels + s.width * s.height),
+             dac: heap.subarray(s.dac, s.dac + 768) };
+  }
+}
+
+// The picture's RGBA into `image` (an ImageData of its size): each colour register level
+// scaled to 8 bits as the screenshots do.
+export function paint(picture, image) {
+  const colors = new Uint32Array(256), dac = picture.dac;
+  const little = new Uint8Array(new Uint32Array([1]).buffer)[0] === 1;
+  for (let i = 0; i < 256; ++i) {
+    const [r, g, b] = [0, 1, 2].map((c) => ((dac[3 * i + c] & 63) << 2) | ((dac[3 * i + c] & 63) >> 4));
+    colors[i] = little ? (0xff000000 | (b << 16) | (g << 8) | r) >>> 0 : ((r << 24) | (g << 16) | (b << 8) | 0xff) >>> 0;
+  }
+  const out = new Uint32Array(image.data.buffer, image.data.byteOffset, picture.width * picture.height);
+  const pixels = picture.pixels;
+  for (let i = 0; i < out.length; ++i) out[i] = colors[pixels[i]];
+}

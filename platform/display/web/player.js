@@ -1,0 +1,273 @@
+// The page's player: a control bar under the picture over a run shown as a film (film.js):
+// play and pause, a timeline with a mark at each magnet, the moment as the emulated PC's
+// time and draw number, speed, steps by a frame or a magnet, loop, full screen, a clip's in
+// and out. While the program runs live the bar follows it; the first use of the bar hands
+// the run over to the film.
+import { paint } from "./film.js";
+
+export const kDrawsPerSecond = 20000;  // the emulated PC at its usual speed: 1 x
+export const kFrame = 400;             // draws in a frame (20 ms at 1 x), a step of , and .
+export const kRates = [0.25, 0.5, 1, 2, 4, 8, 16, "full"];
+const kFullPerFrame = 400000;          // draws a frame at full speed
+
+// The moment as the emulated PC's time, m:ss.s (tenths cut, not rounded).
+export function clockText(moment, perSecond = kDrawsPerSecond) {
+  const tenths = Math.floor((moment * 10) / perSecond);
+  const minutes = Math.floor(tenths / 600), rest = tenths - minutes * 600;
+  return `${minutes}:${String(Math.floor(rest / 10)).padStart(2, "0")}.${rest % 10}`;
+}
+
+// Which magnet a moment lies in: 0 before the first mark, else 1 + the marks at or before it.
+export function magnetAt(marks, moment) {
+  let n = 0;
+  while (n < marks.length && marks[n] <= moment) ++n;
+  return n;
+}
+
+// The timeline's value as a screen reader says it: "magnet 3 of 5, 0:02.4".
+export function spokenMoment(marks, moment, perSecond = kDrawsPerSecond) {
+  const n = magnetAt(marks, moment);
+  const where = marks.length === 0 ? "" : n === 0 ? "before the first magnet, " : `magnet ${n} of ${marks.length}, `;
+  return where + clockText(moment, perSecond);
+}
+
+// The moment after a player key (see docs/web.md), or null for keys the player leaves alone.
+// `at`: the moment shown, `length`: the run's last moment, `marks`: the magnets' starts.
+export function momentAfterKey(key, shift, at, length, marks, perSecond = kDrawsPerSecond) {
+  const clamp = (m) => Math.max(0, Math.min(length, Math.round(m)));
+  if (key === "ArrowLeft" || key === "ArrowRight") {
+    const step = shift ? length / 10 : 5 * perSecond;
+    return clamp(at + (key === "ArrowLeft" ? -step : step));
+  }
+  if (/^[0-9]$/.test(key)) return clamp((length * Number(key)) / 10);
+  if (key === "," || key === ".") return clamp(at + (key === "," ? -kFrame : kFrame));
+  if (key === "[") {
+    const before = marks.filter((m) => m < at);
+    return before.length ? before[before.length - 1] : 0;
+  }
+  if (key === "]") {
+    const after = marks.find((m) => m > at);
+    return after === undefined ? length : after;
+  }
+  if (key === "Home") return 0;
+  if (key === "End") return length;
+  return null;
+}
+
+// `ui`: canvas, context, perSecond (1 x), the page's hooks: handOver() (the live run stops
+// being shown: the film takes over), fullscreen(), clip(from, to), ended(film) (played to an
+// end that ends the program), said(line) (a line in the page's message).
+export function createPlayer(ui) {
+  const $ = (id) => document.getElementById(id);
+  const bar = $("player"), slider = $("timeline"), time = $("time"), marksBox = $("marks");
+  const play = $("play"), rate = $("rate"), loop = $("loop"), help = $("player-help");
+  const clipButton = $("clip"), markIn = $("mark-in"), markOut = $("mark-out");
+  let film = null, image = null;
+  let live = false;      // the bar follows a program running live
+  let at = 0;            // the moment shown
+  let playing = false, lastTick = 0, wanted = null, seeking = null;
+  let span = { from: null, to: null };
+
+  function setPlaying(on) {
+    playing = on;
+    play.textContent = on ? "Pause" : "Play";
+    if (on) {
+      lastTick = performance.now();
+      requestAnimationFrame(tick);
+    }
+  }
+
+  function showMoment(moment) {
+    at = moment;
+    const length = film && film.length !== null ? film.length : Math.max(moment, 0);
+    slider.max = String(length);
+    if (film && film.states.length) slider.min = String(film.states[0].moment);
+    slider.value = String(moment);
+    const marks = film ? film.marks : [];
+    slider.setAttribute("aria-valuetext", spokenMoment(marks, moment, ui.perSecond));
+    time.textContent = `${clockText(moment, ui.perSecond)} \u00b7 draw ${moment}`;
+    bar.dataset.moment = String(moment);
+  }
+
+  function drawMarks() {
+    marksBox.replaceChildren();
+    if (!film || !film.length) return;
+    const all = [...film.marks.map((m) => [m, "mark"]),
+                 ...[span.from, span.to].filter((m) => m !== null).map((m) => [m, "span"])];
+    for (const [m, kind] of all) {
+      const tick = document.createElement("span");
+      tick.className = kind;
+      tick.style.left = (100 * m) / film.length + "%";
+      marksBox.appendChild(tick);
+    }
+    clipButton.disabled = !(span.from !== null && span.to !== null && span.to > span.from);
+  }
+
+  // Shows `moment` of the film; seeks one after another, the latest wish winning, so that a
+  // drag shows as many exact frames as the film can make.
+  function seek(moment) {
+    wanted = moment;
+    if (seeking) return seeking;
+    seeking = (async () => {
+      while (wanted !== null) {
+        const m = wanted;
+        wanted = null;
+        const picture = await film.seek(m);
+        if (!image || image.width !== picture.width || image.height !== picture.height) {
+          image = new ImageData(picture.width, picture.height);
+          if (ui.canvas.width !== picture.width || ui.canvas.height !== picture.height) {
+            ui.canvas.width = picture.width;
+            ui.canvas.height = picture.height;
+          }
+        }
+        paint(picture, image);
+        ui.context.putImageData(image, 0, 0);
+        showMoment(film.shown);
+        bar.dataset.shown = String(at);
+      }
+      seeking = null;
+    })();
+    return seeking;
+  }
+
+  function tick(now) {
+    if (!playing || !film) return;
+    const dt = Math.min(now - lastTick, 100);
+    lastTick = now;
+    const r = rate.value === "full" ? null : Number(rate.value);
+    let next = at + (r === null ? kFullPerFrame : (r * ui.perSecond * dt) / 1000);
+    const end = span.to !== null && loop.getAttribute("aria-pressed") === "true" ? span.to : film.length;
+    if (next >= end) {
+      if (loop.getAttribute("aria-pressed") === "true") next = span.from !== null && span.to !== null ? span.from : 0;
+      else {
+        next = end;
+        setPlaying(false);
+      }
+    }
+    seek(next).then(() => {
+      if (!playing && at === film.length && film.endsProgram) ui.ended(film);
+    });
+    if (playing) requestAnimationFrame(tick);
+  }
+
+  // The bar works on the film; a live run is handed over first.
+  function takeOver() {
+    if (!live) return true;
+    if (!film || film.length === null) return false;
+    live = false;
+    ui.handOver();
+    return true;
+  }
+
+  function go(moment) {
+    if (!takeOver()) return;
+    seek(moment);
+  }
+
+  function toggle() {
+    if (!takeOver()) return;
+    if (!playing && at >= film.length) seek(span.from !== null ? span.from : 0);
+    setPlaying(!playing);
+  }
+
+  function mark(which) {
+    if (!takeOver()) return;
+    span[which] = at;
+    if (span.from !== null && span.to !== null && span.to < span.from) [span.from, span.to] = [span.to, span.from];
+    drawMarks();
+    ui.said(span.from !== null && span.to !== null
+      ? `Clip ${clockText(span.from, ui.perSecond)} to ${clockText(span.to, ui.perSecond)} (draws ${span.from} to ${span.to})`
+      : `Clip from ${clockText(at, ui.perSecond)}`);
+  }
+
+  function showHelp(on) {
+    help.hidden = !on;
+    $("help-button").setAttribute("aria-expanded", String(on));
+  }
+
+  play.addEventListener("click", toggle);
+  $("frame-back").addEventListener("click", () => go(at - kFrame));
+  $("frame-next").addEventListener("click", () => go(at + kFrame));
+  $("magnet-back").addEventListener("click", () => go(momentAfterKey("[", false, at, film.length, film.marks)));
+  $("magnet-next").addEventListener("click", () => go(momentAfterKey("]", false, at, film.length, film.marks)));
+  loop.addEventListener("click", () => loop.setAttribute("aria-pressed", String(loop.getAttribute("aria-pressed") !== "true")));
+  $("player-fullscreen").addEventListener("click", () => ui.fullscreen());
+  markIn.addEventListener("click", () => mark("from"));
+  markOut.addEventListener("click", () => mark("to"));
+  clipButton.addEventListener("click", () => ui.clip(span.from, span.to));
+  $("help-button").addEventListener("click", () => showHelp(help.hidden));
+  slider.addEventListener("input", () => {
+    if (!takeOver()) return;
+    setPlaying(false);
+    seek(Number(slider.value));
+  });
+
+  // A key for the player: true when it took it. A live run keeps its keys unless the bar
+  // has the focus.
+  function claim(e) {
+    if (!film || e.ctrlKey || e.altKey || e.metaKey) return false;
+    const target = e.target instanceof Element ? e.target : null;
+    const inBar = Boolean(target && target.closest("#player, #player-help"));
+    if (live && !inBar) return false;
+    if (target && target.closest("button, select, a") && (e.key === "Enter" || e.key === " ")) return false;
+    if (target && target.closest("select") && e.key.startsWith("Arrow")) return false;
+    if (e.key === "Tab") return false;
+    if (e.key === "?") showHelp(help.hidden);
+    else if (e.key === "Escape" && !help.hidden) showHelp(false);
+    else if (e.key === " ") toggle();
+    else if (e.key === "f") ui.fullscreen();
+    else if (e.key === "i") mark("from");
+    else if (e.key === "o") mark("to");
+    else {
+      if (film.length === null) return false;
+      const next = momentAfterKey(e.key, e.shiftKey, at, film.length, film.marks, ui.perSecond);
+      if (next === null) return false;
+      if ((e.key === "," || e.key === ".") && playing) setPlaying(false);
+      go(next);
+    }
+    e.preventDefault();
+    return true;
+  }
+
+  return {
+    claim,
+    // Plays `f` back (its index done): shown at `moment`, playing or not.
+    async load(f, moment, play) {
+      film = f;
+      live = false;
+      span = { from: null, to: null };
+      bar.hidden = false;
+      drawMarks();
+      await seek(moment);
+      setPlaying(play);
+    },
+    // The bar follows a live run whose film `f` is still being made.
+    follow(f) {
+      film = f;
+      live = true;
+      span = { from: null, to: null };
+      bar.hidden = false;
+      setPlaying(true);
+      playing = false;  // the live run moves the bar, not the player
+    },
+    // The live run presented `moment`.
+    liveAt(moment) {
+      if (live) showMoment(moment);
+    },
+    indexed() {
+      drawMarks();
+      showMoment(at);
+    },
+    hide() {
+      film = null;
+      live = false;
+      playing = false;
+      bar.hidden = true;
+      showHelp(false);
+    },
+    get moment() { return at; },
+    get film() { return film; },
+    get live() { return live; },
+    seek: (m) => go(m),
+  };
+}
