@@ -4,7 +4,7 @@
 //   node tests/web/page_test.mjs PAGE_DIR CASE
 //   (CASE: session, key_ends_run, bad_query, hot_keys, record, screenshot, introduction, downloads,
 //    interrupt, recipes, touch_portrait, touch_landscape, accessible, load_failure, offline,
-//    embedded, player_moments, player_seek, player_clip, player_bad_moments)
+//    embedded, player_moments, player_seek, player_live, player_clip, player_bad_moments)
 //
 // PAGE_DIR holds index.html, land1.js and land1.wasm. Chromium is LAND1_CHROMIUM or the first
 // of chromium, chromium-browser on PATH. Exit status 77 means "skipped".
@@ -543,6 +543,12 @@ cases.downloads = async (browser, base) => {
       const end = await state(refused);
       if (end.message !== refusal(shown || value) || end.status !== "2") fail(`record=${value}: ${JSON.stringify(end)}`);
     }
+    // Nor does a replay of the terminal read from it.
+    for (const value of ["/dev/tty", "/dev/stdin"]) {
+      const refused = await framed("?embed=1&replay=" + value);
+      await waitForState(refused, "refused");
+      if ((await state(refused)).status !== "2") fail(`replay=${value}: ${JSON.stringify(await state(refused))}`);
+    }
     await new Promise((r) => setTimeout(r, 500));
     if (dialogs.length) fail("modal dialogs opened: " + JSON.stringify(dialogs));
     const all = downloads.names();
@@ -896,6 +902,28 @@ cases.player_seek = async (browser, base) => {
   if (errors.length) fail("page errors: " + errors.join("; "));
 };
 
+// A live run keeps the program's keys; from the focused bar the player's keys hand the run
+// over to its film, and the program's frames no longer reach the canvas.
+cases.player_live = async (browser, base) => {
+  const { page, errors } = await openPage(browser, base, "?clock=1000&answers=5,10,5,5");
+  const film = await page.waitForFunction(() => Number(document.getElementById("timeline").max) > 0 &&
+                                                 !document.getElementById("player").hidden,
+                                          { timeout: 20000, polling: 20 })
+    .then(() => page.$eval("#timeline", (t) => Number(t.max)), () => fail("no bar over the live run"));
+  if ((await state(page)).state !== "running") fail("the live run ended before the bar came");
+  await page.focus("#timeline");
+  await page.keyboard.press("5");
+  const half = Math.round(film / 2);
+  await page.waitForFunction((w) => document.getElementById("player").dataset.shown === String(w),
+                             { timeout: 5000, polling: 5 }, half)
+    .catch(() => fail("5 on the bar did not show the middle of the run"));
+  const shown = await page.evaluate(() => window.canvasHash());
+  await new Promise((r) => setTimeout(r, 500));
+  if ((await page.evaluate(() => window.canvasHash())) !== shown) fail("the live run still draws after the hand-over");
+  if ((await state(page)).state !== "running") fail("the hand-over ended the run: " + JSON.stringify(await state(page)));
+  if (errors.length) fail("page errors: " + errors.join("; "));
+};
+
 // A clip: in and out marked on the timeline, recorded by the page; its GIF is byte for byte
 // the native recording of the same range, and a native replay of it makes it again.
 cases.player_clip = async (browser, base) => {
@@ -974,6 +1002,19 @@ cases.player_bad_moments = async (browser, base) => {
       fail(`${query}: the bar took the focus`);
     await small.close();
   }
+  // On a phone the on-screen keys reach the player of a played-back run.
+  const phone = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
+  const { page: touch } = await openPage(browser, base, "?clock=7&answers=5,10,5,5&from=100", phone);
+  const { length } = await waitForFilm(touch);
+  await touch.tap('#keypad [data-key="5"]');
+  await touch.waitForFunction((w) => document.getElementById("player").dataset.shown === String(w),
+                              { timeout: 5000, polling: 5 }, Math.round(length / 2))
+    .catch(() => fail("the keypad's 5 did not move the player"));
+  await touch.tap("#keypad .any");
+  if ((await touch.$eval("#play", (b) => b.textContent)) !== "Pause") fail("the keypad's Any key did not play");
+  const small = await touch.$$eval("#player button", (all) => all.filter((b) => b.getClientRects().length > 0)
+    .map((b) => b.getBoundingClientRect()).filter((r) => r.width < 44 || r.height < 44).length);
+  if (small) fail(small + " of the player's buttons are smaller than 44 CSS px on a touch screen");
 };
 
 await runCase(cases, testCase, pageDir);

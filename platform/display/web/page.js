@@ -94,8 +94,9 @@ const resumes = [];
 channel.port1.onmessage = () => { const resume = resumes.shift(); if (resume) resume(); };
 function yieldNow(resume) { resumes.push(resume); channel.port2.postMessage(0); }
 
+// An event for the program running live (a film's program takes none).
 function deliver(event) {
-  if (!run || run.ended) return;
+  if (!run || run.ended || run.film) return;
   run.events.push(event);
   if (run.wake) run.wake();
 }
@@ -127,8 +128,9 @@ const player = createPlayer({
   // The live run stops (paused, out of sight): its film is shown from here on.
   handOver: () => {
     if (!run || run.film) return;
-    deliver({ kind: 1, a: 2, text: "p" });
+    if (!run.paused) deliver({ kind: 1, a: 2, text: "p" });  // Alt+P: the emulated PC stops
     run.handedOver = true;
+    document.title = pageTitle;
     run = filmRun(player.film, run.recipeLine);
     document.body.dataset.state = "running";
     // No program runs that could take a picture.
@@ -143,6 +145,7 @@ installKeys({
   mode: () => mode,
   allowSound: speaker.allow,
   claim: (e) => player.claim(e),
+  press: (key) => player.press(key),
 });
 
 function toggleFullscreen() {

@@ -76,7 +76,7 @@ std::map<std::string, std::string> parse_query(std::string_view query) {
 
 std::vector<std::string> unknown_key_notes(const std::map<std::string, std::string>& query) {
   // The page's script reads these itself.
-  std::vector<std::string> known = {"embed"};
+  std::vector<std::string> known = {"embed", "controls"};
   for (const std::string& variable : platform_setting_names()) {
     if (variable == "LAND1_SCREENSHOT") continue;
     known.push_back(lower(std::string_view(variable).substr(kPrefix.size())));

@@ -51,11 +51,6 @@ EM_JS(int, land1_web_next_event, (int32_t * data, char* text, int size), {
   stringToUTF8(e.text || "", text, size);
   return e.kind;
 });
-// The kind of the event next in the queue, 0 when it is empty.
-EM_JS(int, land1_web_next_kind, (), {
-  const e = Module.page.events[0];
-  return e ? e.kind : 0;
-});
 // Hands the thread to the browser for up to `ms` (it draws and takes input only then); back
 // earlier when an event arrives.
 EM_ASYNC_JS(void, land1_web_wait, (int ms), { await Module.page.wait(ms); });
@@ -136,7 +131,9 @@ class WebDisplay final : public Display {
   DisplayTraits traits() const override {
     DisplayTraits t;
     t.frame_interval = std::chrono::microseconds(16667);
-    t.input_interval = std::chrono::milliseconds(10);
+    // While the program draws it hands the thread to the browser once a frame: the browser
+    // shows the frame and takes the input then, and every hand-over costs the run time.
+    t.input_interval = t.frame_interval;
     t.film = film_;
     return t;
   }
@@ -190,13 +187,7 @@ class WebDisplay final : public Display {
     land1_web_wait(int(std::min<int64_t>(wait.count(), 1000)));
     int32_t data[2] = {0, 0};
     char text[32] = {};
-    bool moved = false;
-    for (int kind; (kind = land1_web_next_kind()) != kNone;) {
-      // A button after a move waits for the next poll: the program sees the pointer at its new
-      // place first, as a mouse that hovered there would show it. A finger lands without
-      // hovering, and a drag's last move would otherwise go with its release.
-      if (kind == kMouseButton && moved) break;
-      land1_web_next_event(data, text, sizeof text);
+    for (int kind; (kind = land1_web_next_event(data, text, sizeof text)) != kNone;) {
       if (kind == kKey) {
         const KeyAction k = translate_key(text, data[0] & kCtrl, data[0] & kAlt, data[0] & kShift);
         if (k.kind == KeyAction::byte) sink.key(k.code);
@@ -206,7 +197,6 @@ class WebDisplay final : public Display {
         if (k.kind == KeyAction::hotkey) sink.hotkey(Hotkey(k.code));
       } else if (kind == kMouseMove) {
         sink.mouse_moved({data[0], data[1]});
-        moved = true;
       } else if (kind == kMouseButton) {
         sink.mouse_button(data[0], data[1] != 0);
       }
