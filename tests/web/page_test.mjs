@@ -13,8 +13,9 @@ import http from "node:http";
 import os from "node:os";
 import path from "node:path";
 import {
-  box, chord, fail, installCanvasReader, openPage, overlap, overrides, readPalettePng, runCase,
-  setGolden, source, state, switchOff, waitForGolden, waitForState, waitForTitle,
+  box, catchDownloads, chord, downloaded, fail, installCanvasReader, openPage, overlap, overrides,
+  readPalettePng, runCase, runNative, setGolden, source, state, switchOff, waitForDownloads,
+  waitForGolden, waitForState, waitForTitle,
 } from "./browser.mjs";
 
 const [pageDir, testCase] = process.argv.slice(2);
@@ -78,51 +79,6 @@ function pngText(png, keyword) {
   return null;
 }
 
-// Downloads are caught in the page (or frame), not saved: each link's name and the time of
-// the user's last key or click before it.
-async function catchDownloads(page) {
-  await page.evaluate(() => {
-    window.downloads = [];
-    HTMLAnchorElement.prototype.click = function () { window.downloads.push({ name: this.download, href: this.href }); };
-  });
-}
-async function waitForDownloads(page, count, what) {
-  await page.waitForFunction((n) => window.downloads.length === n, { timeout: 5000, polling: 20 }, count)
-    .catch(async () => fail(`${what}: ${await page.evaluate(() => window.downloads.length)} downloads, wanted ${count}`));
-}
-// The downloads so far: their names and bytes.
-async function downloaded(page) {
-  const got = await page.evaluate(() => Promise.all(window.downloads.map(async (d) => {
-    const bytes = new Uint8Array(await (await fetch(d.href)).arrayBuffer());
-    let text = "";
-    for (let at = 0; at < bytes.length; at += 8192) text += String.fromCharCode(...bytes.subarray(at, at + 8192));
-    return { name: d.name, bytes: btoa(text) };
-  })));
-  return got.map((d) => ({ name: d.name, bytes: Buffer.from(d.bytes, "base64") }));
-}
-
-// The native program in a folder of its own with `files` (name to bytes) and `env`; the
-// files it leaves there, read back by name.
-async function runNative(files, env) {
-  if (!process.env.LAND1_PROGRAM) fail("LAND1_PROGRAM (the native program) is not set");
-  const program = path.resolve(process.env.LAND1_PROGRAM);
-  const { spawnSync } = await import("node:child_process");
-  const dir = fs.mkdtempSync(path.join(os.tmpdir(), "land1-native-"));
-  try {
-    for (const [name, bytes] of Object.entries(files)) fs.writeFileSync(path.join(dir, name), bytes);
-    fs.copyFileSync(path.join(source, "m_graph.pal"), path.join(dir, "m_graph.pal"));
-    const r = spawnSync(program, [], { cwd: dir, input: "", timeout: 60000,
-                                       env: { PATH: "/usr/bin:/bin", LAND1_VIDEO: "headless", ...env } });
-    if (r.status !== 0) fail("the native run: " + (r.error || "status " + r.status + " " + r.stderr));
-    const out = {};
-    for (const name of fs.readdirSync(dir)) out[name] = fs.readFileSync(path.join(dir, name));
-    return out;
-  } finally {
-    fs.rmSync(dir, { recursive: true, force: true });
-  }
-}
-
-// Where two files first differ, for a message; the page's copy is kept for a look.
 function firstDifference(inPage, native, keep) {
   let at = 0;
   while (at < native.length && native[at] === inPage[at]) ++at;

@@ -7,31 +7,27 @@
 //    examples' folders; first_program: DIR is its page's folder; data_file: DIR holds the
 //    data-file program's native/ build and its web/ pages)
 //
-// LAND1_CUBE is the native cube, whose headless pictures the turned page must show. Exit
-// status 77 means "skipped".
+// LAND1_PLOT, LAND1_WIDGETS and LAND1_CUBE are the native examples, whose screenshots the
+// pages' must be (the cube's turned too). Exit status 77 means "skipped".
 import { spawnSync } from "node:child_process";
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
 import {
-  fail, installCanvasReader, openPage, overrides, runCase, setGolden, source, state, switchOff,
-  waitForGolden, waitForState, waitForTitle,
+  catchDownloads, chord, downloaded, fail, installCanvasReader, openPage, overrides, runCase, runNative,
+  setGolden, source, state, switchOff, waitForDownloads, waitForGolden, waitForState, waitForTitle,
 } from "./browser.mjs";
 
 const [dir, testCase] = process.argv.slice(2);
 const golden = (name) => path.join(source, "tests/golden", name + ".png");
 
 // The native cube's headless picture after the key script `keys`, as a PNG file.
-function nativeCube(keys) {
-  const program = process.env.LAND1_CUBE;
-  if (!program) fail("LAND1_CUBE (the native cube) is not set");
-  const work = fs.mkdtempSync(path.join(os.tmpdir(), "land1-cube-"));
-  const shot = path.join(work, "cube.png");
-  const r = spawnSync(program, [], {
-    cwd: work, input: "", timeout: 60000,
-    env: { PATH: "/usr/bin:/bin", LAND1_VIDEO: "headless", LAND1_KEYS: keys, LAND1_SCREENSHOT: shot } });
-  if (r.status !== 0) fail(`the native cube with ${keys}: status ${r.status} ${r.stderr}`);
-  return shot;
+async function nativeCube(keys) {
+  if (!process.env.LAND1_CUBE) fail("LAND1_CUBE (the native cube) is not set");
+  const shot = (await runNative({}, { LAND1_KEYS: keys, LAND1_SCREENSHOT: "cube.png" }, process.env.LAND1_CUBE))["cube.png"];
+  const file = path.join(fs.mkdtempSync(path.join(os.tmpdir(), "land1-cube-")), "cube.png");
+  fs.writeFileSync(file, shot);
+  return file;
 }
 
 // The page's point over the middle of the screen pixel (x, y).
@@ -42,19 +38,30 @@ async function pointOf(page, x, y) {
   }, x, y);
 }
 
-// Each example's page at full speed: its golden picture, its title, its own keys on the
-// keypad, and Esc ends it with status 0. The index lists every program with its picture.
+// Each example's page at full speed: its golden picture, its screenshot the native program's
+// own of the same moment byte for byte (replayed from the screenshot's recipe), its title, its
+// own keys on the keypad, and Esc ends it with status 0. The index lists every program with
+// its picture.
 async function examples(browser, base) {
   const table = [
-    ["plot", ["Escape", "q", " "]],
-    ["widgets", ["Escape", "q", " "]],
-    ["cube", ["ArrowLeft", "ArrowRight", "ArrowUp", "ArrowDown", "+", "-", "Escape", "q"]],
+    ["plot", ["Escape", "q", " "], process.env.LAND1_PLOT],
+    ["widgets", ["Escape", "q", " "], process.env.LAND1_WIDGETS],
+    ["cube", ["ArrowLeft", "ArrowRight", "ArrowUp", "ArrowDown", "+", "-", "Escape", "q"], process.env.LAND1_CUBE],
   ];
-  for (const [name, keys] of table) {
+  for (const [name, keys, native] of table) {
+    if (!native) fail(`the native ${name} is not given (LAND1_${name.toUpperCase()})`);
     const { page, errors } = await openPage(browser, base + "/" + name, "?speed=max");
     await setGolden(page, golden(name));
     await waitForGolden(page, name);
     await waitForTitle(page, name + " \u2014 waiting for a key", name);
+    await catchDownloads(page);
+    await page.focus("#screen");
+    await chord(page, ["Control"], "F5");
+    await waitForDownloads(page, 1, name + ": Ctrl+F5");
+    const [shot] = await downloaded(page);
+    const replayed = (await runNative({ "page.png": shot.bytes }, { LAND1_REPLAY: "page.png", LAND1_SCREENSHOT: "native.png" },
+                                      native))["native.png"];
+    if (!replayed.equals(shot.bytes)) fail(`${name}: the page's screenshot (${shot.name}) is not the native one of its recipe`);
     const shown = await page.evaluate(() => ({
       keys: Array.from(document.querySelectorAll("#keypad button"), (b) => b.dataset.key),
       about: document.getElementById("about-button").textContent,
@@ -102,7 +109,7 @@ async function turnTheCube(browser, base, viewport, press, move, release, tapKey
   // The press alone turns nothing, wherever the pointer was before.
   await new Promise((r) => setTimeout(r, 300));
   if (!(await page.evaluate(() => window.matchesGolden()))) fail("the press alone turned the cube");
-  await setGolden(page, nativeCube("1:d,2:d,3:w"));
+  await setGolden(page, await nativeCube("1:d,2:d,3:w"));
   for (let i = 1; i <= 5; ++i)
     await move(page, { x: from.x + (to.x - from.x) * i / 5, y: from.y + (to.y - from.y) * i / 5 });
   await waitForGolden(page, "dragged by (10, 5)", 10000);
@@ -110,7 +117,7 @@ async function turnTheCube(browser, base, viewport, press, move, release, tapKey
   await new Promise((r) => setTimeout(r, 300));
   if (!(await page.evaluate(() => window.matchesGolden()))) fail("the release turned the cube again");
   if (tapKey) {
-    await setGolden(page, nativeCube("1:w"));
+    await setGolden(page, await nativeCube("1:w"));
     await tapKey(page, "ArrowLeft");
     await tapKey(page, "ArrowLeft");
     await waitForGolden(page, "two left arrows after the drag", 10000);

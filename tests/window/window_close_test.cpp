@@ -93,8 +93,9 @@ TEST_F(WindowClose, DestroyedFromOutsideEndsQuietlyWithStatus0) {
     ASSERT_TRUE(program->wait(5000, status)) << "the program did not end after the destroy";
     EXPECT_EQ(status, 0);
     EXPECT_EQ(program->err(), "");
-    // As soon as after a close, not held by a library that waits for the gone window.
-    EXPECT_LT(std::chrono::steady_clock::now() - asked, std::chrono::milliseconds(1500));
+    // Not held by a library that waits for the gone window until the end's bound (2 s) lets
+    // the program go; generous below that for a loaded machine and the sanitizers.
+    EXPECT_LT(std::chrono::steady_clock::now() - asked, std::chrono::milliseconds(1900));
   }
 }
 
