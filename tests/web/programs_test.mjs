@@ -3,7 +3,7 @@
 // a program of one's own built against the web build's installation.
 //
 //   node tests/web/programs_test.mjs DIR CASE
-//   (CASE: examples, cube_drag, cube_touch, offline_together: DIR is the web build's page folder, holding the
+//   (CASE: examples, cube_link, cube_drag, cube_touch, offline_together: DIR is the web build's page folder, holding the
 //    examples' folders; first_program: DIR is its page's folder; data_file: DIR holds the
 //    data-file program's native/ build and its web/ pages)
 //
@@ -128,6 +128,27 @@ async function turnTheCube(browser, base, viewport, press, move, release, tapKey
 
 const cases = {
   examples,
+
+  // The cube's link after two turns by keys replays them in a fresh page to the same canvas.
+  async cube_link(browser, base) {
+    const { page, errors } = await openPage(browser, base + "/cube", "?speed=max");
+    await setGolden(page, golden("cube"));
+    await waitForGolden(page, "the first picture");
+    await page.focus("#screen");
+    await page.keyboard.press("d");
+    await page.keyboard.press("w");
+    await setGolden(page, await nativeCube("1:d,2:w"));
+    await waitForGolden(page, "d and w", 10000);
+    await page.click("#link");
+    const link = await page.$eval("#recipe-link", (a) => a.href);
+    if (!/[?]keys=\d+:d,\d+:w&stop=\d+&speed=max$/.test(link)) fail("the link: " + link);
+    const again = await browser.newPage();
+    await again.goto(link, { waitUntil: "load" });
+    await installCanvasReader(again);
+    await setGolden(again, await nativeCube("1:d,2:w"));
+    await waitForGolden(again, "the link " + link, 10000);
+    if (errors.length) fail("page errors: " + errors.join("; "));
+  },
 
   cube_drag: (browser, base) => turnTheCube(browser, base, null,
     async (page, p) => { await page.mouse.move(p.x, p.y); await page.mouse.down(); },

@@ -355,6 +355,7 @@ async function playBack() {
   buttons.record.disabled = buttons.screenshot.disabled = true;
   showAbout(false);
   const from = fields.get("from");
+  tellCut(film);
   if (from !== null && Number(from) > film.length) {
     message.textContent = `land1: from=${from}: past the run's end (its last moment is ${film.length})`;
     player.load(film, 0, true);
@@ -364,6 +365,11 @@ async function playBack() {
     player.load(film, 0, true);
   }
   describeScreen();
+}
+
+// A film that stops before its run's end says so.
+function tellCut(film) {
+  if (film.cut) message.textContent = `The player shows the run's first ${film.length} draws; it goes on beyond them.`;
 }
 
 // The page's own run of a clip: the same recipe from `from` to `to` recorded by the program,
@@ -394,7 +400,11 @@ function filmOfLive(page, final) {
   const film = launchFilm(filmQuery("?" + page.recipeQuery, !final));
   if (!final) {
     player.follow(film);
-    film.index().then((ok) => { if (ok) player.indexed(); });
+    film.index().then((ok) => {
+      if (!ok) return;
+      player.indexed();
+      tellCut(film);
+    });
     return;
   }
   film.index().then(async (ok) => {

@@ -254,8 +254,8 @@ export function createPlayer(ui) {
       live = true;
       span = { from: null, to: null };
       bar.hidden = false;
-      setPlaying(true);
       playing = false;  // the live run moves the bar, not the player
+      play.textContent = "Pause";
     },
     // The live run presented `moment`.
     liveAt(moment) {
