@@ -174,7 +174,7 @@ TEST(WebQuery, NamesNoSettingReadsAreNotesInQueryTerms) {
       "sped is not one of the page's settings; did you mean speed?"};
   EXPECT_EQ(platform::web::unknown_key_notes(q), expected);
   EXPECT_TRUE(platform::web::unknown_key_notes(
-                  platform::web::parse_query("?embed=1&controls=0&keys=1:q&from=5"))
+                  platform::web::parse_query("?embed=1&controls=0&keys=1:q&from=5&exact=no"))
                   .empty());
 }
 

@@ -13,8 +13,9 @@ import http from "node:http";
 import os from "node:os";
 import path from "node:path";
 import {
-  box, chord, fail, installCanvasReader, openPage, overlap, overrides, readPalettePng, runCase,
-  setGolden, source, state, switchOff, waitForGolden, waitForState, waitForTitle,
+  box, catchDownloads, chord, downloaded, fail, installCanvasReader, openPage, overlap, overrides,
+  readPalettePng, runCase, runNative, setGolden, source, state, switchOff, waitForDownloads,
+  waitForGolden, waitForState, waitForTitle,
 } from "./browser.mjs";
 
 const [pageDir, testCase] = process.argv.slice(2);
@@ -78,51 +79,6 @@ function pngText(png, keyword) {
   return null;
 }
 
-// Downloads are caught in the page (or frame), not saved: each link's name and the time of
-// the user's last key or click before it.
-async function catchDownloads(page) {
-  await page.evaluate(() => {
-    window.downloads = [];
-    HTMLAnchorElement.prototype.click = function () { window.downloads.push({ name: this.download, href: this.href }); };
-  });
-}
-async function waitForDownloads(page, count, what) {
-  await page.waitForFunction((n) => window.downloads.length === n, { timeout: 5000, polling: 20 }, count)
-    .catch(async () => fail(`${what}: ${await page.evaluate(() => window.downloads.length)} downloads, wanted ${count}`));
-}
-// The downloads so far: their names and bytes.
-async function downloaded(page) {
-  const got = await page.evaluate(() => Promise.all(window.downloads.map(async (d) => {
-    const bytes = new Uint8Array(await (await fetch(d.href)).arrayBuffer());
-    let text = "";
-    for (let at = 0; at < bytes.length; at += 8192) text += String.fromCharCode(...bytes.subarray(at, at + 8192));
-    return { name: d.name, bytes: btoa(text) };
-  })));
-  return got.map((d) => ({ name: d.name, bytes: Buffer.from(d.bytes, "base64") }));
-}
-
-// The native program in a folder of its own with `files` (name to bytes) and `env`; the
-// files it leaves there, read back by name.
-async function runNative(files, env) {
-  if (!process.env.LAND1_PROGRAM) fail("LAND1_PROGRAM (the native program) is not set");
-  const program = path.resolve(process.env.LAND1_PROGRAM);
-  const { spawnSync } = await import("node:child_process");
-  const dir = fs.mkdtempSync(path.join(os.tmpdir(), "land1-native-"));
-  try {
-    for (const [name, bytes] of Object.entries(files)) fs.writeFileSync(path.join(dir, name), bytes);
-    fs.copyFileSync(path.join(source, "m_graph.pal"), path.join(dir, "m_graph.pal"));
-    const r = spawnSync(program, [], { cwd: dir, input: "", timeout: 60000,
-                                       env: { PATH: "/usr/bin:/bin", LAND1_VIDEO: "headless", ...env } });
-    if (r.status !== 0) fail("the native run: " + (r.error || "status " + r.status + " " + r.stderr));
-    const out = {};
-    for (const name of fs.readdirSync(dir)) out[name] = fs.readFileSync(path.join(dir, name));
-    return out;
-  } finally {
-    fs.rmSync(dir, { recursive: true, force: true });
-  }
-}
-
-// Where two files first differ, for a message; the page's copy is kept for a look.
 function firstDifference(inPage, native, keep) {
   let at = 0;
   while (at < native.length && native[at] === inPage[at]) ++at;
@@ -222,6 +178,8 @@ const cases = {
       ["?clock=-5", "land1: clock=-5: not usable; clock accepts a whole number of seconds"],
       ["?video=window", "land1: video=window: not usable; video accepts web"],
       ["?keys=x", "land1: keys=x: not usable; keys accepts a key script N:K,N:K,... with N a poll number from 1 and K one character or esc, enter, space, comma"],
+      // Read by the program itself, not the platform: refused as natively.
+      ["?lanes=bogus", "land1: lanes=bogus: not usable; lanes accepts scalar, sse2, avx2 or avx512"],
     ];
     for (const [query, line] of table) {
       const { page } = await openPage(browser, base, query);
@@ -1000,6 +958,19 @@ cases.player_bad_moments = async (browser, base) => {
       fail(`${query}: the bar took the focus`);
     await small.close();
   }
+  // On a phone the on-screen keys reach the player of a played-back run.
+  const phone = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
+  const { page: touch } = await openPage(browser, base, "?clock=7&answers=5,10,5,5&from=100", phone);
+  const { length } = await waitForFilm(touch);
+  await touch.tap('#keypad [data-key="5"]');
+  await touch.waitForFunction((w) => document.getElementById("player").dataset.shown === String(w),
+                              { timeout: 5000, polling: 5 }, Math.round(length / 2))
+    .catch(() => fail("the keypad's 5 did not move the player"));
+  await touch.tap("#keypad .any");
+  if ((await touch.$eval("#play", (b) => b.textContent)) !== "Pause") fail("the keypad's Any key did not play");
+  const small = await touch.$$eval("#player button", (all) => all.filter((b) => b.getClientRects().length > 0)
+    .map((b) => b.getBoundingClientRect()).filter((r) => r.width < 44 || r.height < 44).length);
+  if (small) fail(small + " of the player's buttons are smaller than 44 CSS px on a touch screen");
 };
 
 await runCase(cases, testCase, pageDir);

@@ -13,6 +13,7 @@
 #include "tests/support/temp_dir.h"
 #include "tests/window/process.h"
 #include "tests/window/window_manager.h"
+#include "tests/window/window_search.h"
 #include "tests/window/xvfb.h"
 
 // For a program built with the sanitizers: leaks of system libraries only.
@@ -46,8 +47,7 @@ class WindowClose : public ::testing::Test {
 
   // The program's window once it shows, or empty.
   static std::string window_of(const land1_test::Process& program) {
-    return land1_test::shell_output("timeout 20 xdotool search --sync --onlyvisible --pid " +
-                                    std::to_string(program.pid()) + " | head -n 1");
+    return land1_test::find_window("--onlyvisible --pid " + std::to_string(program.pid()));
   }
 
   std::unique_ptr<land1_test::Xvfb> xvfb;
@@ -93,8 +93,9 @@ TEST_F(WindowClose, DestroyedFromOutsideEndsQuietlyWithStatus0) {
     ASSERT_TRUE(program->wait(5000, status)) << "the program did not end after the destroy";
     EXPECT_EQ(status, 0);
     EXPECT_EQ(program->err(), "");
-    // As soon as after a close, not held by a library that waits for the gone window.
-    EXPECT_LT(std::chrono::steady_clock::now() - asked, std::chrono::milliseconds(1500));
+    // Not held by a library that waits for the gone window until the end's bound (2 s) lets
+    // the program go; generous below that for a loaded machine and the sanitizers.
+    EXPECT_LT(std::chrono::steady_clock::now() - asked, std::chrono::milliseconds(1900));
   }
 }
 

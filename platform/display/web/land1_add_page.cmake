@@ -126,12 +126,15 @@ function(land1_add_page target)
                         "usable as a file name of the page (letters, digits, _ . -)")
   endif()
 
-  # The texts: given, or the defaults.
+  # The texts: given, or the defaults (in the page's name for the program).
   set(name "${program}")
-  set(description "${program}: a program on the LAND1 libraries, on an emulated PC's screen of 256 colours.")
-  set(running "running; Ctrl+C ends ${program}")
+  if(DEFINED arg_NAME)
+    set(name "${arg_NAME}")
+  endif()
+  set(description "${name}: a program on the LAND1 libraries, on an emulated PC's screen of 256 colours.")
+  set(running "running; Ctrl+C ends ${name}")
   set(waiting "waiting for a key")
-  foreach(text NAME DESCRIPTION RUNNING WAITING)
+  foreach(text DESCRIPTION RUNNING WAITING)
     string(TOLOWER ${text} value)
     if(DEFINED arg_${text})
       set(${value} "${arg_${text}}")
@@ -163,6 +166,15 @@ function(land1_add_page target)
   if(DEFINED arg_FOLDER)
     get_filename_component(folder "${arg_FOLDER}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_BINARY_DIR}")
   endif()
+  # One page a folder: a second would take the first one's index.html and worker.
+  get_property(folders GLOBAL PROPERTY _LAND1_PAGE_FOLDERS)
+  foreach(pair IN LISTS folders)
+    if(pair MATCHES "^(.*)=(.*)$" AND CMAKE_MATCH_2 STREQUAL folder)
+      message(FATAL_ERROR "land1_add_page(${target}): ${folder} holds the page of ${CMAKE_MATCH_1} "
+                          "already (FOLDER chooses another)")
+    endif()
+  endforeach()
+  set_property(GLOBAL APPEND PROPERTY _LAND1_PAGE_FOLDERS "${target}=${folder}")
 
   # The data files, in the page's working folder under their own names.
   set(depends "")
@@ -175,8 +187,10 @@ function(land1_add_page target)
     endif()
     list(APPEND seen "${file}")
     list(APPEND depends "${data}")
-    string(REPLACE "@" "@@" packed "${data}")  # the packer's separator, doubled inside a path
-    target_link_options(${target} PRIVATE "SHELL:--embed-file \"${packed}@/${file}\"")
+    # The packer's separator, doubled inside the paths.
+    string(REPLACE "@" "@@" packed "${data}")
+    string(REPLACE "@" "@@" placed "${file}")
+    target_link_options(${target} PRIVATE "SHELL:--embed-file \"${packed}@/${placed}\"")
   endforeach()
 
   # What the page's files are made of, read when they are made after each link.
