@@ -101,3 +101,43 @@ console.log("ok: page modules");
                "clock=7&answers=5,10,5,5&from=10&stop=20&record=land1%2010.gif&speed=max&capture_scale=3");
 }
 console.log("ok: the player's modules");
+
+// The film's kept pages: a state costs only the pages that changed since the one before, and
+// the pages kept never pass the budget however many states come (every other one goes and the
+// spacing doubles).
+{
+  const { Film, kFirstSpacing, kPage } = await import("../../platform/display/web/film.js");
+  const budget = 40 * kPage;
+  const film = new Film("clock=1", () => {}, budget);
+  const heap = new Uint8Array(64 * kPage);
+  film.module = { HEAPU8: heap };
+  const hold = (moment) => ({ moment, memory: { stackEnd: 8 * kPage, sp: 60 * kPage, top: 64 * kPage },
+                              state: { sp: 60 * kPage, data: 61 * kPage } });
+  film.screenAt = {};
+  film.held = hold(1);
+  film.keep();
+  assert.equal(film.kept, 12 * kPage, "the first state: all its live pages (8 below the stack, 4 above sp)");
+  heap[3 * kPage] = 1;  // one page changes
+  film.held = hold(2);
+  film.keep();
+  assert.equal(film.kept, 13 * kPage, "the second state shares all but the changed page");
+  assert.equal(film.states[1].pages.get(5), film.states[0].pages.get(5));
+  assert.notEqual(film.states[1].pages.get(3), film.states[0].pages.get(3));
+  for (let m = 3; m < 200; ++m) {
+    heap[(m % 8) * kPage + (m >> 3)] = m;  // a page below the stack changes each time
+    film.held = hold(m);
+    film.keep();
+    assert.ok(film.kept <= budget, `kept ${film.kept} at ${m}`);
+  }
+  assert.ok(film.spacing > kFirstSpacing, "thinned: the spacing grew");
+  assert.equal(film.states[0].moment, 1, "the first state stays");
+  // What a kept state restores is what the memory held then.
+  const s = film.states[film.states.length - 1];
+  const want = heap.slice();
+  heap.fill(7);
+  film.held = { ...hold(0), state: { sp: 0, data: 0 } };
+  film.restore(s);
+  assert.deepEqual(heap.subarray(0, 8 * kPage), want.subarray(0, 8 * kPage));
+  assert.equal(film.position, s.moment);
+}
+console.log("ok: the film's kept states");

@@ -269,13 +269,14 @@ function instantiate(page, imports, receive) {
 }
 
 // Starts the program on `page` (its Module.page). `on`: module(land1) once it is there,
-// printErr(line), ended(status, reason) however it ends.
+// printErr(line), ended(status, reason) however it ends, and print(line) for its standard
+// output (the browser's console unless given).
 function launch(page, on) {
   window.createLand1({
     page,
     thisProgram: program,  // the program's own name, in its title
     instantiateWasm: (imports, receive) => instantiate(page, imports, receive),
-    print: (text) => console.log(text),
+    print: on.print || ((text) => console.log(text)),
     printErr: on.printErr,
     // Every way out of the program ends here, with its status.
     onExit: (status) => on.ended(status, ""),
@@ -319,7 +320,7 @@ function unseenPage(more) {
   return Object.assign(page, more);
 }
 function launchFilm(query) {
-  return new Film(query, (page, on) => launch(Object.assign(page, unseenPage(page)), on));
+  return new Film(query, (page, on) => launch(Object.assign(page, unseenPage(page)), { print() {}, ...on }));
 }
 
 // The run the page shows as a film: `film`, indexed or on its way; `line` a recipe line of the
@@ -388,6 +389,7 @@ function recordClip(from, to) {
   });
   const errors = [];
   launch(page, {
+    print() {},
     printErr: (line) => errors.push(line),
     ended: (status) => { if (status !== 0) message.textContent = errors.map(queryNames).join("\n") || `The clip could not be recorded (status ${status}).`; },
   });
