@@ -178,6 +178,8 @@ const cases = {
       ["?clock=-5", "land1: clock=-5: not usable; clock accepts a whole number of seconds"],
       ["?video=window", "land1: video=window: not usable; video accepts web"],
       ["?keys=x", "land1: keys=x: not usable; keys accepts a key script N:K,N:K,... with N a poll number from 1 and K one character or esc, enter, space, comma"],
+      // Read by the program itself, not the platform: refused as natively.
+      ["?lanes=bogus", "land1: lanes=bogus: not usable; lanes accepts scalar, sse2, avx2 or avx512"],
     ];
     for (const [query, line] of table) {
       const { page } = await openPage(browser, base, query);

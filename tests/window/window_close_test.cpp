@@ -13,6 +13,7 @@
 #include "tests/support/temp_dir.h"
 #include "tests/window/process.h"
 #include "tests/window/window_manager.h"
+#include "tests/window/window_search.h"
 #include "tests/window/xvfb.h"
 
 // For a program built with the sanitizers: leaks of system libraries only.
@@ -46,8 +47,7 @@ class WindowClose : public ::testing::Test {
 
   // The program's window once it shows, or empty.
   static std::string window_of(const land1_test::Process& program) {
-    return land1_test::shell_output("timeout 20 xdotool search --sync --onlyvisible --pid " +
-                                    std::to_string(program.pid()) + " | head -n 1");
+    return land1_test::find_window("--onlyvisible --pid " + std::to_string(program.pid()));
   }
 
   std::unique_ptr<land1_test::Xvfb> xvfb;
