@@ -342,15 +342,18 @@ function filmRefused(page) {
 
 // A run its recipe holds whole (a link): played back as a film, paused at its moment if the
 // link has one.
-async function playBack() {
+// `again`: the film of the run played before (Run again plays it from its start).
+async function playBack(again) {
   const fields = new URLSearchParams(location.search);
-  const film = launchFilm(filmQuery(location.search));
+  const film = again || launchFilm(filmQuery(location.search));
   const page = filmRun(film, "");
   run = page;
   if (!(await film.index())) return filmRefused(page);
+  if (run !== page) return film.stop();  // the page went on to another run meanwhile
   film.module._land1_recipe_now();
   page.version = (film.recipe && film.recipe.line.split(" ")[1]) || "";
   const first = await film.seek(0);
+  if (run !== page) return;
   showCanvas(first.width, first.height);
   // No program runs that could take a picture.
   buttons.record.disabled = buttons.screenshot.disabled = true;
@@ -421,9 +424,11 @@ function start() {
   message.textContent = "";
   document.body.dataset.state = "running";
   mirror.clear();
+  const before = run && run.film && run.film.length !== null && isPlayedBack(location.search) ? run.film : null;
+  if (run && run.film && !before) run.film.stop();
   player.hide();
   if (isPlayedBack(location.search)) {
-    playBack();
+    playBack(before);
     return;
   }
   const page = {
@@ -506,7 +511,7 @@ function start() {
       if (page.handedOver) return;
       ended(page, status, reason);
       // A run that ended is played back: its film from the recipe it ended with.
-      if (page.folded && page.recipeQuery !== undefined && !reason) {
+      if ((page.folded || !page.asked) && page.recipeQuery !== undefined && !reason) {
         page.status = status;
         filmOfLive(page, true);
       }
