@@ -526,7 +526,7 @@ function start() {
       if (page.handedOver) return;
       ended(page, status, reason);
       // A run that ended is played back: its film from the recipe it ended with.
-      if (page.folded && page.recipeQuery !== undefined && !reason) {
+      if ((page.folded || !page.asked) && page.recipeQuery !== undefined && !reason) {
         page.status = status;
         filmOfLive(page, true);
       }
