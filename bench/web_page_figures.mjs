@@ -79,7 +79,9 @@ for (const site of sites) {
     total += bytes;
   }
   let all = 0;
-  for (const name of fs.readdirSync(site.dir)) all += gzipped(path.join(site.dir, name));
+  // The page's own files; the other programs' pages in their folders beside it are theirs.
+  for (const entry of fs.readdirSync(site.dir, { withFileTypes: true }))
+    if (entry.isFile()) all += gzipped(path.join(site.dir, entry.name));
   console.log(`  transfer of a visit ${total} B gzipped (${(total / 1024).toFixed(1)} KiB); ` +
               `all the page's files ${all} B (${(all / 1024).toFixed(1)} KiB)`);
   const t = site.times.sort((a, b) => a - b);

@@ -40,7 +40,12 @@ async function timeRun(server) {
   const context = await browser.createBrowserContext();
   const page = await context.newPage();
   await page.goto(`http://127.0.0.1:${server.address().port}/?speed=max&clock=1000`, { waitUntil: "load" });
-  await page.waitForFunction(() => document.body.dataset.state === "running" && run && run.presentedAt,
+  // The page's run, as its script module tells it (an older page's script had it global).
+  await page.evaluate(async () => {
+    window.pageModule = await import("/page.js").catch(() => ({ currentRun: () => run }));
+  });
+  await page.waitForFunction(() => document.body.dataset.state === "running" &&
+                                   window.pageModule.currentRun()?.presentedAt,
                              { timeout: 20000, polling: 20 });
   await page.evaluate(() => document.addEventListener("keydown", (e) => {
     if (e.key === "Enter") window.enteredAt = performance.now();
@@ -49,10 +54,12 @@ async function timeRun(server) {
   await page.keyboard.type(answers);
   await page.keyboard.press("Enter");
   // The run has ended when no frame came for a second (the exit loop draws nothing).
-  await page.waitForFunction(() => window.enteredAt && run.presentedAt > window.enteredAt &&
-                                   performance.now() - run.presentedAt > 1000,
-                             { timeout: 300000, polling: 50 });
-  const ms = await page.evaluate(() => run.presentedAt - window.enteredAt);
+  await page.waitForFunction(() => {
+    const run = window.pageModule.currentRun();
+    return window.enteredAt && run.presentedAt > window.enteredAt &&
+           performance.now() - run.presentedAt > 1000;
+  }, { timeout: 300000, polling: 50 });
+  const ms = await page.evaluate(() => window.pageModule.currentRun().presentedAt - window.enteredAt);
   await context.close();
   return ms;
 }

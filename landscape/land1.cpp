@@ -63,6 +63,18 @@ void new_land() {
   move_land();
 }
 
+namespace {
+
+// A step's pixels, plotted with a keyboard poll after each; true when a poll found a key. Out
+// of line: the browser replaces a function by its optimised code only when it is called
+// again, and the run's own loop, which never returns, would keep the plotting in its first,
+// plain compilation.
+[[gnu::noinline]] bool plot_step(const StepPlot& step) {
+  return platform::poke_and_poll(step.offset, step.color, StepPlot::kSamples);
+}
+
+}  // namespace
+
 void move_land() {
   clearviewport();
   // The bounds are 16-bit results, as the program's integers are; the counters are wider
@@ -83,7 +95,7 @@ void move_land() {
       // are never seen: it ends).
       StepPlot step;
       magnet_step(projection, magnet, land, step);
-      if (platform::poke_and_poll(step.offset, step.color, StepPlot::kSamples)) exit(0);
+      if (plot_step(step)) exit(0);
     }
   }
 }

@@ -1,5 +1,10 @@
 #include "landscape/lanes.h"
 
+#if defined(__GNUC__) && !defined(__clang__) && __has_include(<sys/platform/x86.h>)
+#include <sys/platform/x86.h>
+#define LAND1_GLIBC_CPU_FEATURES
+#endif
+
 #include <algorithm>
 #include <string_view>
 
@@ -9,16 +14,23 @@
 namespace land1 {
 namespace {
 
-Lanes processor_lanes() {
-#if defined(LAND1_AVX512_ROWS) || defined(LAND1_AVX2_ROWS)
-  __builtin_cpu_init();
+// What the processor offers and the system lets programs use. The C library found it out
+// already at start-up; asking the processor again (the compiler's own check) costs tens of
+// microseconds of a start in a virtual machine, where each question traps.
+// (The C library's header is C; only GCC reads it as C++.)
+#if defined(LAND1_GLIBC_CPU_FEATURES) && (defined(LAND1_AVX512_ROWS) || defined(LAND1_AVX2_ROWS))
+#define LAND1_HAS(feature, name) CPU_FEATURE_ACTIVE(feature)
+#else
+#define LAND1_HAS(feature, name) (__builtin_cpu_init(), __builtin_cpu_supports(name))
 #endif
+
+Lanes processor_lanes() {
 #ifdef LAND1_AVX512_ROWS
   // The 512-bit row also uses AVX2's 256-bit integer instructions.
-  if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx2")) return Lanes::avx512;
+  if (LAND1_HAS(AVX512F, "avx512f") && LAND1_HAS(AVX2, "avx2")) return Lanes::avx512;
 #endif
 #ifdef LAND1_AVX2_ROWS
-  if (__builtin_cpu_supports("avx2")) return Lanes::avx2;
+  if (LAND1_HAS(AVX2, "avx2")) return Lanes::avx2;
 #endif
 #ifdef LAND1_SSE2_ROWS
   return Lanes::sse2;  // every x86-64 has SSE2, every page's browser wasm SIMD

@@ -27,7 +27,7 @@ inline void magnet_sample(const prospettiva& view, const Magnet& m, int16_t kx, 
 }  // namespace
 
 GridProjection::GridProjection(const prospettiva& v)
-    : view(v), top(double(v.deltay) - v.I.h), dx{}, slope{}, screen_x{} {
+    : view(v), top(double(v.deltay) - v.I.h), dx{}, reciprocal_dx{}, slope{}, screen_x{} {
   const punto& I = v.I;
   // The padding divides 0 by 1: finite, whatever the heights there.
   for (int kx = kRow; kx < kLaneRow; ++kx) dx[kx] = 1.0;
@@ -45,6 +45,7 @@ GridProjection::GridProjection(const prospettiva& v)
       screen_x[ky][kx] = platform::truncate_to_int16(rx + x);
     }
   }
+  for (int kx = 0; kx < kLaneRow; ++kx) reciprocal_dx[kx] = 1.0 / dx[kx];
 }
 
 void magnet_row_scalar(const prospettiva& view, const Magnet& m, int16_t ky, HeightField& land,

@@ -26,6 +26,7 @@ struct GridProjection {
   prospettiva view;
   double top;                                    // deltay - I.h
   alignas(64) double dx[kLaneRow];               // column kx: I.x - P.x
+  alignas(64) double reciprocal_dx[kLaneRow];    // 1 / dx, rounded
   alignas(64) double slope[kRow][kLaneRow];      // [ky][kx]: dx - result.x, before P.x is added
   alignas(64) int32_t screen_x[kRow][kLaneRow];  // [ky][kx]: the truncated screen x
 };

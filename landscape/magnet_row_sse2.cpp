@@ -1,35 +1,10 @@
-// The magnet row two samples at a time: SSE2 on x86-64, wasm SIMD in the page (through
-// emscripten's SSE2 header, with its one slow conversion replaced).
+// The magnet row two samples at a time in SSE2, which every x86-64 has.
 
 #include <emmintrin.h>
 
 #include "landscape/lane_rows.h"
-#ifdef __EMSCRIPTEN__
-#include <wasm_simd128.h>
-#endif
 
 namespace land1::lane_rows {
-namespace {
-
-// Truncated toward zero to 32 bits, both lanes in the low half: what has no 32-bit value
-// (NaN, infinities, out of range) gives INT32_MIN, as the x86 instruction does.
-inline __m128i truncate32(__m128d v) {
-#ifdef __EMSCRIPTEN__
-  // The header's version converts lane by lane; wasm saturates instead, so the range is
-  // checked on the side and what is outside it (NaN fails both compares) marked as x86 marks it.
-  const v128_t d = v128_t(v);
-  const v128_t in_range = wasm_v128_and(wasm_f64x2_gt(d, wasm_f64x2_splat(-2147483649.0)),
-                                        wasm_f64x2_lt(d, wasm_f64x2_splat(2147483648.0)));
-  // The 64-bit masks narrowed to the two low 32-bit lanes; the high lanes stay 0.
-  const v128_t keep = wasm_i32x4_shuffle(in_range, wasm_i32x4_splat(-1), 0, 2, 4, 5);
-  return __m128i(
-      wasm_v128_bitselect(wasm_i32x4_trunc_sat_f64x2_zero(d), wasm_i32x4_splat(INT32_MIN), keep));
-#else
-  return _mm_cvttpd_epi32(v);
-#endif
-}
-
-}  // namespace
 
 void row_sse2(const GridProjection& g, const Magnet& m, int16_t ky_first, int rows,
               HeightField& land, uint16_t* plot_offset, uint8_t* plot_color) {
@@ -81,7 +56,7 @@ void row_sse2(const GridProjection& g, const Magnet& m, int16_t ky_first, int ro
           top,
           _mm_div_pd(_mm_mul_pd(_mm_sub_pd(ih, h), _mm_load_pd(slope + kx)), _mm_load_pd(dx + kx)));
       // 32-bit truncations: where in range their low bits are those of the exact ones.
-      const __m128i color = truncate32(shade), y = truncate32(sy);
+      const __m128i color = _mm_cvttpd_epi32(shade), y = _mm_cvttpd_epi32(sy);
       const __m128i x = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(screen_x + kx));
       const __m128i offset = _mm_add_epi16(_mm_mullo_epi16(y, width), x);
       // The low 16 bits of each 32-bit lane, side by side.

@@ -1,5 +1,4 @@
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 
 #include "landscape/command_line.h"
@@ -10,7 +9,8 @@
 int main(int argc, char** argv) {
   if (const int status = land1::handle_command_line(argc, argv, stdout, stderr); status >= 0)
     return status;
-  if (const std::string error = land1::choose_lanes(std::getenv("LAND1_LANES")); !error.empty()) {
+  if (const std::string error = land1::choose_lanes(platform::setting_value("LAND1_LANES"));
+      !error.empty()) {
     std::fprintf(stderr, "land1: %s\n", error.c_str());
     return 2;
   }

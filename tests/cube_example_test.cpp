@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <vector>
 
 #include "examples/cube/view.h"
 #include "platform/screenshot/screenshot.h"
@@ -35,6 +36,36 @@ TEST(CubeView, KeysAndDragsTurnAndMoveTheEye) {
   }
   EXPECT_EQ(after_drag(start, 12, -7), (View{42, 353, 250}));
   EXPECT_EQ(after_drag(start, -750, 0), (View{0, 0, 250})) << "30 - 750 is -720: 0";
+}
+
+// A drag counts from where the button is first seen down to where it is seen up again; the
+// pointer's moves with the button up turn nothing, a jump to where a press lands neither.
+TEST(CubeView, ThePointerTurnsItFromThePressToTheRelease) {
+  struct Sample {
+    int16_t x, y;
+    bool down;
+    View after;
+  };
+  const View start;
+  for (const auto& samples : std::vector<std::vector<Sample>>{
+           {{10, 10, false, start}, {40, 20, false, start}},  // moves, no button
+           {{10, 10, false, start},
+            {60, 90, true, start},  // a finger lands far off
+            {70, 95, true, {40, 5, 250}},
+            {72, 95, false, {42, 5, 250}}},  // and lifts 2 further
+           {{0, 0, true, start},
+            {-3, 0, true, {27, 0, 250}},  // down from the start
+            {-3, 0, false, {27, 0, 250}},
+            {50, 50, false, {27, 0, 250}}},
+       }) {
+    Pointer last;
+    View v = start;
+    for (const Sample& s : samples) {
+      SCOPED_TRACE(std::to_string(s.x) + "," + std::to_string(s.y) + (s.down ? " down" : " up"));
+      v = after_pointer(v, last, {s.x, s.y, s.down});
+      EXPECT_EQ(v, s.after);
+    }
+  }
 }
 
 class CubeExample : public ::testing::Test {

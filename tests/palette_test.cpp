@@ -9,7 +9,10 @@
 #include "platform/graphics/graphics_library.h"
 #include "platform/graphics/graphics_queries.h"
 #include "platform/machine/machine.h"
+#include "platform/screenshot/capture_scale.h"
+#include "platform/screenshot/screenshot.h"
 #include "platform/test_access/test_access.h"
+#include "tests/support/golden.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -108,6 +111,33 @@ TEST_F(Palette, GeneratedPaletteKeepsTheEarlierRampAtSharedIndices) {
   EXPECT_EQ(at(220), (Rgb{1, 62, 63}));
   EXPECT_EQ(at(251), (Rgb{0, 1, 1}));
   EXPECT_EQ(at(252), (Rgb{1, 2, 3}));
+}
+
+// The picture of the ramps in docs/programming.md is the generated palette's own, drawn here:
+// a row for each ramp with its entries and names, then its 32 colours side by side.
+TEST_F(Palette, RampsPictureInTheDocsIsTheGeneratedPalettes) {
+  grafica_palette();
+  platform::setcolor(31);  // the grey scale's brightest
+  for (int r = 0; r < 8; ++r) {
+    const PaletteRamp& ramp = kPaletteRamps[r];
+    const int top = 25 * r;
+    char label[48];
+    std::snprintf(label, sizeof label, "%3d-%-3d  %s to %s", ramp.first, ramp.first + 31, ramp.from,
+                  ramp.to);
+    platform::outtextxy(4, top + 2, label);
+    for (int b = 0; b < 32; ++b) {
+      platform::setfillstyle(1, ramp.first + b);
+      platform::bar(10 * b, top + 12, 10 * b + 9, top + 23);
+    }
+  }
+  const std::string shot = file("palette_ramps.png");
+  std::string error;
+  // 4:3 with square pixels, as the docs' other pictures.
+  ASSERT_TRUE(
+      platform::write_png(shot, platform::scaled_picture(platform::capture_picture(), 2), error))
+      << error;
+  EXPECT_TRUE(land1_test::matches_golden(
+      shot, std::string(LAND1_SOURCE_DIR) + "/tests/golden/palette_ramps.png"));
 }
 
 TEST_F(Palette, GraficaStartsMode0) {

@@ -18,6 +18,7 @@
 #include "platform/screenshot/screenshot.h"
 #include "tests/support/child_process.h"
 #include "tests/support/golden.h"
+#include "tests/support/program_copy.h"
 #include "tests/support/run_program.h"
 #include "tests/support/temp_dir.h"
 
@@ -123,10 +124,8 @@ TEST_F(Program, APaletteHereThatIsNoFileIsPassedOverForTheOneBesideTheProgram) {
 
 TEST_F(Program, MissingPaletteKeepsTheDefaultColors) {
   // A copy of the program with no palette beside it or in its prefix, run from an empty folder.
-  fs::create_directories(dir / "bin");
   fs::create_directories(dir / "work");
-  fs::copy_file(LAND1_PROGRAM, dir / "bin" / "land1");
-  program = (dir / "bin" / "land1").string();
+  program = land1_test::copy_program(LAND1_PROGRAM, dir).string();
   const auto r = run("1 10 0 5\n", {"LAND1_CLOCK=1"}, (dir / "work").string());
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.err, "Cannot open output file.\n");

@@ -27,13 +27,14 @@ TEST(Recipe, LineAndQueryOfEveryField) {
   r.exact = false;
   r.answers = std::vector<int16_t>{5, -10, 5, 5};
   r.keys = {{7, 'q'}, {9, 0}, {9, 0x1f}, {12, ','}, {12, ' '}, {13, 27}, {14, '&'}};
+  r.from = 8000;
   r.stop = 25000;
   EXPECT_EQ(platform::recipe_text(r),
             "LAND1 1.0.0 clock=1766620000 exact=no answers=5,-10,5,5 "
-            "keys=7:q,9:0x00,9:0x1f,12:comma,12:space,13:esc,14:& stop=25000");
+            "keys=7:q,9:0x00,9:0x1f,12:comma,12:space,13:esc,14:& from=8000 stop=25000");
   EXPECT_EQ(platform::recipe_query(r),
             "clock=1766620000&exact=no&answers=5,-10,5,5&"
-            "keys=7:q,9:0x00,9:0x1f,12:comma,12:space,13:esc,14:%26&stop=25000");
+            "keys=7:q,9:0x00,9:0x1f,12:comma,12:space,13:esc,14:%26&from=8000&stop=25000");
   EXPECT_EQ(parsed(platform::recipe_text(r)), r) << "the line reads back as it was";
 }
 
@@ -67,6 +68,8 @@ TEST(Recipe, DamagedRecipesAreRefusedWithOneLine) {
                        "LAND1 1.0.0 answers=5;6",
                        "LAND1 1.0.0 exact=yes",
                        "LAND1 1.0.0 stop=x",
+                       "LAND1 1.0.0 from=-1",
+                       "LAND1 1.0.0 from=9223372036854775808",
                        "LAND1 1.0.0 speed=max",
                        "LAND1 1.0.0 =5"};
   for (const char* text : bad) {

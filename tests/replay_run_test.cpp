@@ -8,6 +8,8 @@
 
 #include "platform/runtime/recipe_file.h"
 #include "platform/screenshot/png_texts.h"
+#include "platform/screenshot/screenshot.h"
+#include "tests/support/gif_reader.h"
 #include "tests/support/run_program.h"
 #include "tests/support/temp_dir.h"
 
@@ -81,6 +83,73 @@ TEST_F(Replay, CaptureInTheMiddleOfTheRunReplaysToItsMomentAndEndsThere) {
       run("5 10 5 5\n", {"LAND1_CLOCK=" + recipe_of(file("mid.png")).substr(18, 10),
                          "LAND1_CAPTURE_SCALE=2", "LAND1_SCREENSHOT=" + file("w.png")});
   EXPECT_NE(contents(file("w.png")), contents(file("mid.png")));
+}
+
+// A clip: LAND1_FROM starts the recording at a moment, LAND1_STOP ends it; its first frame is
+// the screen at that moment, its last the screen at the stop, and its recipe names the range.
+TEST_F(Replay, ClipRecordsFromItsMomentToItsStopAndReplaysToTheSameBytes) {
+  const std::vector<std::string> recipe = {"LAND1_CLOCK=7", "LAND1_CAPTURE_SCALE=2"};
+  auto with = [&](std::vector<std::string> more) {
+    more.insert(more.end(), recipe.begin(), recipe.end());
+    return more;
+  };
+  const auto clip =
+      run("5 10 5 5\n",
+          with({"LAND1_FROM=8000", "LAND1_STOP=21000", "LAND1_RECORD=" + file("clip.gif")}));
+  ASSERT_EQ(clip.status, 0) << clip.err;
+  for (const char* moment : {"8000", "21000"})
+    ASSERT_EQ(run("5 10 5 5\n", with({std::string("LAND1_STOP=") + moment,
+                                      "LAND1_SCREENSHOT=" + file(moment + std::string(".png"))}))
+                  .status,
+              0);
+  land1_test::GifAnimation gif;
+  std::string error;
+  ASSERT_TRUE(land1_test::read_gif(file("clip.gif"), gif, error)) << error;
+  ASSERT_EQ(gif.comments.size(), 1u);
+  EXPECT_NE(gif.comments[0].find(" from=8000 stop=21000"), std::string::npos) << gif.comments[0];
+  ASSERT_GE(gif.frames.size(), 2u);
+  const auto rgb = [&](const char* name) {
+    platform::Picture p;
+    EXPECT_TRUE(platform::read_png(file(name), p, error)) << error;
+    std::vector<uint8_t> out;
+    for (uint8_t v : p.pixels)
+      for (int c = 0; c < 3; ++c) out.push_back(p.palette[std::size_t(3 * v + c)]);
+    return out;
+  };
+  EXPECT_TRUE(gif.frames.front().rgb == rgb("8000.png")) << "the first frame is the moment";
+  EXPECT_TRUE(gif.frames.back().rgb == rgb("21000.png")) << "the last frame is the stop";
+  // The clip's recipe makes the same clip again.
+  const auto again = replay(file("clip.gif"), {"LAND1_RECORD=" + file("again.gif")});
+  EXPECT_EQ(again.status, 0) << again.err;
+  EXPECT_EQ(contents(file("again.gif")), contents(file("clip.gif")));
+}
+
+// Moments it cannot use: one line and status 2, before the run (not a number, after the
+// stop, beside a replay) or at its end (past it, with nothing recorded).
+TEST_F(Replay, BadMomentsAreOneLineAndStatus2) {
+  const std::pair<std::vector<std::string>, std::string> cases[] = {
+      {{"LAND1_FROM=-5"},
+       "land1: LAND1_FROM=-5: not usable; LAND1_FROM accepts a whole number of "
+       "the program's draws\n"},
+      {{"LAND1_FROM=1e3"},
+       "land1: LAND1_FROM=1e3: not usable; LAND1_FROM accepts a whole number "
+       "of the program's draws\n"},
+      {{"LAND1_FROM=50", "LAND1_STOP=10"},
+       "land1: LAND1_FROM=50: after LAND1_STOP=10; the moment shown first comes before the stop\n"},
+      {{"LAND1_CLOCK=7", "LAND1_FROM=9000000", "LAND1_RECORD=" + file("none.gif")},
+       "land1: LAND1_FROM=9000000: past the run's end (its last moment is 34793)\n"},
+  };
+  for (const auto& [env, line] : cases) {
+    const auto r = run("5 10 5 5\n", env);
+    EXPECT_EQ(r.status, 2) << line;
+    EXPECT_EQ(r.err, line);
+  }
+  EXPECT_FALSE(std::filesystem::exists(file("none.gif"))) << "nothing recorded";
+  std::ofstream(file("recipe.txt")) << "LAND1 1.0.0 clock=7 answers=5,10,5,5 from=9\n";
+  const auto beside = replay(file("recipe.txt"), {"LAND1_FROM=5"});
+  EXPECT_EQ(beside.status, 2);
+  EXPECT_NE(beside.err.find("LAND1_FROM and LAND1_STOP cannot be set with it"), std::string::npos)
+      << beside.err;
 }
 
 TEST_F(Replay, FilesWithoutAUsableRecipeAreOneLineAndStatus2AndNothingRuns) {

@@ -126,7 +126,9 @@ TEST(TerminalProbeChosen, NamedModeDrawsWithoutAnAnswer) {
         {"TERM=xterm-256color", "LAND1_VIDEO=terminal", std::string("LAND1_TERMINAL=") + mode});
     ASSERT_TRUE(pty.started());
     EXPECT_TRUE(
-        pty.read_until([&](const std::string& o) { return o.find(picture) != o.npos; }, 10s))
+        // A copy: Clang 14 cannot capture a structured binding.
+        pty.read_until([shown = picture](const std::string& o) { return o.find(shown) != o.npos; },
+                       10s))
         << mode;
     pty.type("\x03");
     EXPECT_EQ(pty.wait(10s), 130) << mode;

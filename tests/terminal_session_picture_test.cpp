@@ -7,6 +7,7 @@
 #include <string>
 
 #include "tests/support/golden.h"
+#include "tests/support/program_copy.h"
 #include "tests/terminal_session.h"
 
 namespace land1_test {
@@ -41,9 +42,8 @@ TEST_F(TerminalSession, In256ColorsWithoutPaletteTheMessageShowsAfterTheEnd) {
   Pane pane(dir, 80, 24, "");
   ASSERT_TRUE(pane.started());
   // A copy of the program with no palette beside it or in its prefix.
-  fs::create_directory(dir / "bin");
-  fs::copy_file(LAND1_PROGRAM, dir / "bin" / "land1");
-  pane.type_line(program_line("LAND1_SPEED=max", dir.string(), (dir / "bin" / "land1").string()));
+  const std::string program = land1_test::copy_program(LAND1_PROGRAM, dir).string();
+  pane.type_line(program_line("LAND1_SPEED=max", dir.string(), program));
   wait_for_dialogue(pane);
   EXPECT_EQ(pane.colored().find("\x1b[38;2;"), std::string::npos)
       << "no 24-bit colour without COLORTERM";

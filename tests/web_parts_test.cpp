@@ -173,8 +173,9 @@ TEST(WebQuery, NamesNoSettingReadsAreNotesInQueryTerms) {
       "screenshot is not one of the page's settings",
       "sped is not one of the page's settings; did you mean speed?"};
   EXPECT_EQ(platform::web::unknown_key_notes(q), expected);
-  EXPECT_TRUE(
-      platform::web::unknown_key_notes(platform::web::parse_query("?embed=1&keys=1:q")).empty());
+  EXPECT_TRUE(platform::web::unknown_key_notes(
+                  platform::web::parse_query("?embed=1&controls=0&keys=1:q&from=5&exact=no"))
+                  .empty());
 }
 
 // A page hands its recordings over as downloads: record= is a file name ending in .gif.

@@ -19,8 +19,7 @@ int main() {
 
   View v;
   draw_scene(v);
-  int16_t last_x = 0, last_y = 0;
-  if (mouse) coordmouse(last_x, last_y);
+  Pointer last;
   while (true) {
     View next = v;
     if (kbhit()) {
@@ -29,11 +28,12 @@ int main() {
       next = after_key(v, key, key == 0 ? getch() : 0);
     }
     if (mouse) {
-      int16_t x, y, state, count;
-      coordmouse(x, y);
+      Pointer now;
+      int16_t state, count;
+      coordmouse(now.x, now.y);
       mouseottinfoppremuto(state, count, 0);  // state bit 0: the left button is down
-      if (state & 1) next = after_drag(next, x - last_x, y - last_y);
-      last_x = x, last_y = y;
+      now.down = (state & 1) != 0;
+      next = after_pointer(next, last, now);
     }
     if (!(next == v)) {
       v = next;

@@ -45,3 +45,10 @@ View after_key(View v, int key, int scan) {
 }
 
 View after_drag(View v, int dx, int dy) { return turned(v, dx, dy); }
+
+View after_pointer(View v, Pointer& last, Pointer now) {
+  if (now.down && !last.down) last.x = now.x, last.y = now.y;  // the drag starts here
+  if (now.down || last.down) v = after_drag(v, now.x - last.x, now.y - last.y);
+  last = now;
+  return v;
+}

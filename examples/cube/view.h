@@ -28,3 +28,14 @@ View after_key(View v, int key, int scan);
 // The view after the mouse moved by (dx, dy) pixels with its left button down: one degree a
 // pixel, across turning and up or down tilting.
 View after_drag(View v, int dx, int dy);
+
+// The pointer as one sample saw it: where, and whether its left button was down.
+struct Pointer {
+  int16_t x = 0, y = 0;
+  bool down = false;
+};
+
+// The view after the sample `now` of the pointer, `last` being the one before (it becomes
+// `now`): a drag turns the view from where the button is first seen down, wherever the pointer
+// was before (a finger lands without moving there first), to where it is seen up again.
+View after_pointer(View v, Pointer& last, Pointer now);

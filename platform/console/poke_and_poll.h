@@ -25,6 +25,8 @@ inline bool poke_and_poll(const uint16_t* offset, const uint8_t* color, int coun
     const uint64_t poll_room = a.poll_service_at > polls + 1 ? a.poll_service_at - polls - 1 : 0;
     const bool busy = draws + 1 != a.draws_at_poll;
     const auto run = busy ? int(std::min({draw_room, poll_room, uint64_t(count - i)})) : 0;
+    // Unrolled: the loop's own count and branch cost as much as the store otherwise.
+#pragma GCC unroll 8
     for (int end = i + run; i < end; ++i) machine.video_memory[offset[i]] = Pixel(color[i]);
     if (run > 0) {
       a.draws = draws + uint64_t(run);

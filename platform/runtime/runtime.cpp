@@ -162,6 +162,10 @@ void use_settings_source(Environment source, std::function<std::vector<std::stri
   settings_rule() = std::move(rule);
 }
 
+const char* setting_value(const char* name) {
+  return settings_source() ? settings_source()(name) : std::getenv(name);
+}
+
 const Settings& settings() { return runtime().current_settings(); }
 
 uint64_t pixels_per_second() { return runtime().speed(); }

@@ -33,6 +33,11 @@ using SettingsRule = std::function<std::string(const Settings& settings)>;
 void use_settings_source(Environment source, std::function<std::vector<std::string>()> notes = {},
                          SettingsRule rule = {});
 
+/// The value of `name` (LAND1_...) where the settings are read from, for a setting that the
+/// program reads itself: what it refuses natively it then refuses in the page too. Null when
+/// it is not set.
+const char* setting_value(const char* name);
+
 /// Ends the program through the normal exit path: the screenshot is written, the display
 /// closed, the terminal restored, standard output flushed.
 [[noreturn]] void exit(int status);

@@ -8,7 +8,6 @@
 #include <memory>
 #include <numeric>
 
-#include "platform/machine/machine.h"
 #include "platform/screenshot/replace_file.h"
 
 namespace platform {
@@ -22,18 +21,6 @@ struct File {
 };
 
 }  // namespace
-
-Picture to_picture(const FrameView& frame) {
-  Picture p;
-  p.width = frame.size.width;
-  p.height = frame.size.height;
-  p.pixels.assign(frame.pixels, frame.pixels + std::size_t(p.width) * std::size_t(p.height));
-  for (int i = 0; i < 256; ++i)
-    for (int c = 0; c < 3; ++c) p.palette[3 * i + c] = level_to_8bit(frame.dac[i][c]);
-  return p;
-}
-
-Picture capture_picture() { return to_picture(machine.frame()); }
 
 bool write_png(const std::string& path, const Picture& picture, std::string& error) {
   return write_png(path, picture, {}, error);

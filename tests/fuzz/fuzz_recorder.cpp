@@ -1,7 +1,8 @@
 // The recorder over random drawing: rectangles filled, colour registers changed and time
 // passing at several capture scales, the animation decoded with giflib. Every composed frame
 // is a screen that was offered, in the order offered; the last is the final screen; every
-// delay is at least 2 cs and the final hold 3 s.
+// delay is at least 2 cs and the final hold 3 s. The input left after the drawing is the
+// recording's comment, which the comment reader gives back alone and whole.
 
 #include <unistd.h>
 
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "platform/machine/frame_view.h"
+#include "platform/recorder/gif_comments.h"
 #include "platform/recorder/recorder.h"
 #include "platform/screenshot/capture_scale.h"
 #include "tests/fuzz/fuzz_support.h"
@@ -92,8 +94,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
       if (now != offered.back()) offered.push_back(now);
     }
   }
+  const std::string comment = in.rest();
+  recorder.set_comment(comment);
   const bool written = recorder.finish(frame, error);
   std::fclose(out);
+  std::vector<std::string> comments;
+  std::string comments_error;
+  std::FILE* back = std::fopen(path, "rb");
+  const bool comments_read =
+      written && back && platform::read_gif_comments(back, 1 << 20, comments, comments_error);
+  if (back) std::fclose(back);
   land1_test::GifAnimation gif;
   std::string read_error;
   const bool read = written && land1_test::read_gif(path, gif, read_error);
@@ -101,6 +111,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   LAND1_FUZZ_CHECK(written, "not written: %s", error.c_str());
   LAND1_FUZZ_CHECK(read, "not read back: %s", read_error.c_str());
   LAND1_FUZZ_CHECK(!gif.frames.empty(), "no frames");
+  LAND1_FUZZ_CHECK(comments_read, "comments not read back: %s", comments_error.c_str());
+  LAND1_FUZZ_CHECK(comments.size() == (comment.empty() ? 0u : 1u), "%zu comments for one",
+                   comments.size());
+  LAND1_FUZZ_CHECK(comment.empty() || comments[0] == comment, "the comment changed");
   // Each composed frame is an offered screen, in order.
   std::size_t at = 0;
   for (std::size_t i = 0; i < gif.frames.size(); ++i) {

@@ -30,7 +30,15 @@ trap 'stop; rm -rf "$folder"' EXIT
   cd "$folder" && exec env LAND1_VIDEO=window "$program" </dev/null >"$folder/out" 2>"$folder/err"
 ) &
 pid=$!
-if [ -z "$(timeout 20 xdotool search --sync --onlyvisible --name "^$name( |\$)" | head -n 1)" ]; then
+# Searched again while a search dies on an X error: xdotool walks every window, and one that
+# vanishes under it (BadWindow) ends the search though the window looked for is there.
+found=""
+for _ in $(seq 400); do
+  found=$(timeout 5 xdotool search --onlyvisible --name "^$name( |\$)" 2>/dev/null | head -n 1) || true
+  [ -n "$found" ] && break
+  sleep 0.05
+done
+if [ -z "$found" ]; then
   echo "window_opens.sh: no window appeared; standard error:" >&2
   cat "$folder/err" >&2
   exit 1

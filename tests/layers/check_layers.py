@@ -13,7 +13,7 @@ import sys
 LAYERS = [
     ["machine", "font", "screenshot", "modules"],
     ["bios", "mouse_driver", "graphics", "console", "speaker", "crt"],
-    ["recorder"],
+    ["recorder", "capture_module"],
     ["runtime"],
     ["display/headless", "display/terminal", "display/window", "display/web"],
     ["display"],

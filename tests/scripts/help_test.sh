@@ -39,7 +39,7 @@ for script in "$source_dir"/scripts/*; do
 done
 [ "$count" -ge 6 ] || fail "only $count scripts found in $source_dir/scripts"
 # A script that takes no arguments refuses others in one line, before doing anything.
-for case in "run extra" "test extra" "deps --everything"; do
+for case in "run extra" "test extra" "deps --everything" "fuzz abc" "fuzz 0"; do
   set -- $case
   rm -f "$work/ran"
   got=0

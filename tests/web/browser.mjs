@@ -210,6 +210,52 @@ export const box = (page, selector) => page.$eval(selector, (e) => {
 });
 export const overlap = (a, b) => a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
 
+// Downloads are caught in the page (or frame), not saved: each link's name and the time of
+// the user's last key or click before it.
+export async function catchDownloads(page) {
+  await page.evaluate(() => {
+    window.downloads = [];
+    HTMLAnchorElement.prototype.click = function () { window.downloads.push({ name: this.download, href: this.href }); };
+  });
+}
+export async function waitForDownloads(page, count, what) {
+  await page.waitForFunction((n) => window.downloads.length === n, { timeout: 5000, polling: 20 }, count)
+    .catch(async () => fail(`${what}: ${await page.evaluate(() => window.downloads.length)} downloads, wanted ${count}`));
+}
+// The downloads so far: their names and bytes.
+export async function downloaded(page) {
+  const got = await page.evaluate(() => Promise.all(window.downloads.map(async (d) => {
+    const bytes = new Uint8Array(await (await fetch(d.href)).arrayBuffer());
+    let text = "";
+    for (let at = 0; at < bytes.length; at += 8192) text += String.fromCharCode(...bytes.subarray(at, at + 8192));
+    return { name: d.name, bytes: btoa(text) };
+  })));
+  return got.map((d) => ({ name: d.name, bytes: Buffer.from(d.bytes, "base64") }));
+}
+
+// The native program (LAND1_PROGRAM unless another is given) in a folder of its own with
+// `files` (name to bytes), LAND1's palette and `env`; the files it leaves there, read back by
+// name.
+export async function runNative(files, env, native = process.env.LAND1_PROGRAM) {
+  if (!native) fail("LAND1_PROGRAM (the native program) is not set");
+  const program = path.resolve(native);
+  const { spawnSync } = await import("node:child_process");
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), "land1-native-"));
+  try {
+    for (const [name, bytes] of Object.entries(files)) fs.writeFileSync(path.join(dir, name), bytes);
+    fs.copyFileSync(path.join(source, "m_graph.pal"), path.join(dir, "m_graph.pal"));
+    const r = spawnSync(program, [], { cwd: dir, input: "", timeout: 60000,
+                                       env: { PATH: "/usr/bin:/bin", LAND1_VIDEO: "headless", ...env } });
+    if (r.status !== 0) fail("the native run: " + (r.error || "status " + r.status + " " + r.stderr));
+    const out = {};
+    for (const name of fs.readdirSync(dir)) out[name] = fs.readFileSync(path.join(dir, name));
+    return out;
+  } finally {
+    fs.rmSync(dir, { recursive: true, force: true });
+  }
+}
+
+// Where two files first differ, for a message; the page's copy is kept for a look.
 // Runs the case `name` of `cases` on a server of the folder `dir`, in a fresh Chromium: each
 // case is (browser, base address, dir, server). Ends the process: 0 passed, 1 failed, 2 no
 // such case (77, skipped, comes from launch()).

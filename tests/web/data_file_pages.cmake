@@ -1,6 +1,8 @@
 # The data-file program (tests/web/data_file) built natively against the native installation
-# and as its two pages against the web build's; a page whose data file is a folder is refused
-# at configure time.
+# and as its two pages against the web build's; then land1_add_page given what it cannot use
+# (a folder or no file as its data, an unknown key, an icon of another size, an unknown
+# argument, no such target, a second page of a program, two pages in one folder), refused at
+# configure time in one line each.
 #   cmake -DSOURCE=repo -DNATIVE=prefix -DCXX=compiler -DWEB=prefix -DWORK=dir -P data_file_pages.cmake
 # The pages are WORK/web/palette/ and WORK/web/no_palette/, the programs WORK/native/.
 set(project ${SOURCE}/tests/web/data_file)
@@ -15,11 +17,28 @@ execute_process(COMMAND emcmake ${CMAKE_COMMAND} -S ${project} -B ${WORK}/web -G
                 COMMAND_ERROR_IS_FATAL ANY OUTPUT_QUIET)
 execute_process(COMMAND ${CMAKE_COMMAND} --build ${WORK}/web COMMAND_ERROR_IS_FATAL ANY)
 
+# What land1_add_page refuses, each with its one line (the folder's blanks made single).
 file(MAKE_DIRECTORY ${WORK}/folder.pal)
-execute_process(COMMAND emcmake ${CMAKE_COMMAND} -S ${project} -B ${WORK}/refused -G Ninja
-                        -DPALETTE=${WORK}/folder.pal -DCMAKE_FIND_ROOT_PATH=${WEB}
-                RESULT_VARIABLE status OUTPUT_QUIET ERROR_VARIABLE error)
-string(REGEX REPLACE "[ \n]+" " " error "${error}")
-if(status EQUAL 0 OR NOT error MATCHES "land1_add_page\\(palette\\): DATA ${WORK}/folder.pal is not a regular file")
-  message(FATAL_ERROR "a folder as a data file: status ${status}, ${error}")
-endif()
+set(cases
+  "palette DATA ${WORK}/folder.pal|land1_add_page(palette): DATA ${WORK}/folder.pal is not a regular file"
+  "palette DATA ${WORK}/none.pal|land1_add_page(palette): DATA ${WORK}/none.pal is not a regular file"
+  "palette KEYS q Left|land1_add_page(palette): KEYS: \"Left\" is not a key: keys are one character or one of Enter, Escape"
+  "palette ICON ${SOURCE}/tests/golden/cube.png|land1_add_page(palette): ICON ${SOURCE}/tests/golden/cube.png is not a 144 x 144 PNG"
+  "palette TITLE x|land1_add_page(palette): unknown arguments: TITLE x"
+  "nothing|land1_add_page(nothing): no such target (add_executable first)"
+  "palette)\nland1_add_page(palette|land1_add_page(palette): the program has a page already"
+  "other FOLDER palette)\nland1_add_page(palette|land1_add_page(palette): ${WORK}/refused/palette holds the page of other already")
+foreach(case IN LISTS cases)
+  string(REPLACE "|" ";" case "${case}")
+  list(GET case 0 call)
+  list(GET case 1 line)
+  execute_process(COMMAND emcmake ${CMAKE_COMMAND} -S ${SOURCE}/tests/web/refused_page -B ${WORK}/refused
+                          -G Ninja "-DCALL=${call}" -DCMAKE_FIND_ROOT_PATH=${WEB}
+                  RESULT_VARIABLE status OUTPUT_QUIET ERROR_VARIABLE error)
+  string(REGEX REPLACE "[ \n]+" " " error "${error}")
+  string(REGEX REPLACE "[ \n]+" " " line "${line}")
+  string(FIND "${error}" "${line}" at)
+  if(status EQUAL 0 OR at LESS 0)
+    message(FATAL_ERROR "land1_add_page(${call}): status ${status}, ${error}")
+  endif()
+endforeach()

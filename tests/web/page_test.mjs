@@ -4,7 +4,7 @@
 //   node tests/web/page_test.mjs PAGE_DIR CASE
 //   (CASE: session, key_ends_run, bad_query, hot_keys, record, screenshot, introduction, downloads,
 //    interrupt, recipes, touch_portrait, touch_landscape, accessible, load_failure, offline,
-//    embedded, player_moments, player_seek, player_clip, player_bad_moments)
+//    embedded, player_moments, player_seek, player_live, player_clip, player_bad_moments)
 //
 // PAGE_DIR holds index.html, land1.js and land1.wasm. Chromium is LAND1_CHROMIUM or the first
 // of chromium, chromium-browser on PATH. Exit status 77 means "skipped".
@@ -13,8 +13,9 @@ import http from "node:http";
 import os from "node:os";
 import path from "node:path";
 import {
-  box, chord, fail, installCanvasReader, openPage, overlap, overrides, readPalettePng, runCase,
-  setGolden, source, state, switchOff, waitForGolden, waitForState, waitForTitle,
+  box, catchDownloads, chord, downloaded, fail, installCanvasReader, openPage, overlap, overrides,
+  readPalettePng, runCase, runNative, setGolden, source, state, switchOff, waitForDownloads,
+  waitForGolden, waitForState, waitForTitle,
 } from "./browser.mjs";
 
 const [pageDir, testCase] = process.argv.slice(2);
@@ -78,51 +79,6 @@ function pngText(png, keyword) {
   return null;
 }
 
-// Downloads are caught in the page (or frame), not saved: each link's name and the time of
-// the user's last key or click before it.
-async function catchDownloads(page) {
-  await page.evaluate(() => {
-    window.downloads = [];
-    HTMLAnchorElement.prototype.click = function () { window.downloads.push({ name: this.download, href: this.href }); };
-  });
-}
-async function waitForDownloads(page, count, what) {
-  await page.waitForFunction((n) => window.downloads.length === n, { timeout: 5000, polling: 20 }, count)
-    .catch(async () => fail(`${what}: ${await page.evaluate(() => window.downloads.length)} downloads, wanted ${count}`));
-}
-// The downloads so far: their names and bytes.
-async function downloaded(page) {
-  const got = await page.evaluate(() => Promise.all(window.downloads.map(async (d) => {
-    const bytes = new Uint8Array(await (await fetch(d.href)).arrayBuffer());
-    let text = "";
-    for (let at = 0; at < bytes.length; at += 8192) text += String.fromCharCode(...bytes.subarray(at, at + 8192));
-    return { name: d.name, bytes: btoa(text) };
-  })));
-  return got.map((d) => ({ name: d.name, bytes: Buffer.from(d.bytes, "base64") }));
-}
-
-// The native program in a folder of its own with `files` (name to bytes) and `env`; the
-// files it leaves there, read back by name.
-async function runNative(files, env) {
-  if (!process.env.LAND1_PROGRAM) fail("LAND1_PROGRAM (the native program) is not set");
-  const program = path.resolve(process.env.LAND1_PROGRAM);
-  const { spawnSync } = await import("node:child_process");
-  const dir = fs.mkdtempSync(path.join(os.tmpdir(), "land1-native-"));
-  try {
-    for (const [name, bytes] of Object.entries(files)) fs.writeFileSync(path.join(dir, name), bytes);
-    fs.copyFileSync(path.join(source, "m_graph.pal"), path.join(dir, "m_graph.pal"));
-    const r = spawnSync(program, [], { cwd: dir, input: "", timeout: 60000,
-                                       env: { PATH: "/usr/bin:/bin", LAND1_VIDEO: "headless", ...env } });
-    if (r.status !== 0) fail("the native run: " + (r.error || "status " + r.status + " " + r.stderr));
-    const out = {};
-    for (const name of fs.readdirSync(dir)) out[name] = fs.readFileSync(path.join(dir, name));
-    return out;
-  } finally {
-    fs.rmSync(dir, { recursive: true, force: true });
-  }
-}
-
-// Where two files first differ, for a message; the page's copy is kept for a look.
 function firstDifference(inPage, native, keep) {
   let at = 0;
   while (at < native.length && native[at] === inPage[at]) ++at;
@@ -222,6 +178,8 @@ const cases = {
       ["?clock=-5", "land1: clock=-5: not usable; clock accepts a whole number of seconds"],
       ["?video=window", "land1: video=window: not usable; video accepts web"],
       ["?keys=x", "land1: keys=x: not usable; keys accepts a key script N:K,N:K,... with N a poll number from 1 and K one character or esc, enter, space, comma"],
+      // Read by the program itself, not the platform: refused as natively.
+      ["?lanes=bogus", "land1: lanes=bogus: not usable; lanes accepts scalar, sse2, avx2 or avx512"],
     ];
     for (const [query, line] of table) {
       const { page } = await openPage(browser, base, query);
@@ -405,7 +363,8 @@ cases.record = async (browser, base) => {
 
 // The page's screenshot is the program's own PNG writer's: Ctrl+F5 and the Screenshot button
 // give land1-0001.png and land1-0002.png, each byte for byte the native headless screenshot
-// of the same moment (a replay of the PNG's recipe).
+// of the same moment (a replay of the PNG's recipe); the next run of the page goes on with
+// land1-0003.png, as a run in the same folder does natively.
 cases.screenshot = async (browser, base) => {
   const { page, errors } = await openPage(browser, base, "?answers=5,10,5,5&clock=1000&speed=max");
   await catchDownloads(page);
@@ -424,6 +383,17 @@ cases.screenshot = async (browser, base) => {
   if (!/^LAND1 \S+ clock=1000 answers=5,10,5,5 stop=\d+$/.test(recipe)) fail("the screenshot's recipe: " + recipe);
   const native = await runNative({ "page.png": key.bytes }, { LAND1_REPLAY: "page.png", LAND1_SCREENSHOT: "native.png" });
   if (!native["native.png"].equals(key.bytes)) fail(firstDifference(key.bytes, native["native.png"], "web_screenshot.png"));
+  await page.keyboard.press("q");
+  await waitForState(page, "ended");
+  if (!(await page.$eval("#screenshot", (b) => b.disabled))) fail("Screenshot is offered once the program ended");
+  await page.click("#again");
+  // The last picture stays on the canvas until the next run draws: its end is in the title.
+  await waitForTitle(page, "finished: Esc or q ends it", "the next run");
+  await page.focus("#screen");
+  await chord(page, ["Control"], "F5");
+  await waitForDownloads(page, 3, "Ctrl+F5 in the next run");
+  const third = (await downloaded(page))[2];
+  if (third.name !== "land1-0003.png" || !third.bytes.equals(key.bytes)) fail("the next run's screenshot: " + third.name);
   if (errors.length) fail("page errors: " + errors.join("; "));
 };
 
@@ -528,6 +498,12 @@ cases.downloads = async (browser, base) => {
       await waitForState(refused, "refused");
       const end = await state(refused);
       if (end.message !== refusal(shown || value) || end.status !== "2") fail(`record=${value}: ${JSON.stringify(end)}`);
+    }
+    // Nor does a replay of the terminal read from it.
+    for (const value of ["/dev/tty", "/dev/stdin"]) {
+      const refused = await framed("?embed=1&replay=" + value);
+      await waitForState(refused, "refused");
+      if ((await state(refused)).status !== "2") fail(`replay=${value}: ${JSON.stringify(await state(refused))}`);
     }
     await new Promise((r) => setTimeout(r, 500));
     if (dialogs.length) fail("modal dialogs opened: " + JSON.stringify(dialogs));
@@ -823,6 +799,29 @@ cases.player_moments = async (browser, base) => {
         fail(`moment ${moment} (seed ${seed}): ${why}`);
       }
     }
+    // The screenshot of a played-back moment is the program's own: the native PNG's bytes.
+    await seekTo(page, magnet);
+    await page.evaluate(() => {
+      window.downloads = [];
+      HTMLAnchorElement.prototype.click = function () { window.downloads.push({ name: this.download, href: this.href }); };
+    });
+    await page.click("#screenshot");
+    await page.waitForFunction(() => window.downloads.length === 1, { timeout: 5000 })
+      .catch(() => fail("the played-back run's screenshot gave no download"));
+    const png = Buffer.from(await page.evaluate(async () => {
+      const bytes = new Uint8Array(await (await fetch(window.downloads[0].href)).arrayBuffer());
+      let text = "";
+      for (let at = 0; at < bytes.length; at += 8192) text += String.fromCharCode(...bytes.subarray(at, at + 8192));
+      return btoa(text);
+    }), "base64");
+    const shot = path.join(dir, "native.png");
+    const r = await nativeRun({ LAND1_ANSWERS: "5 10 5 5", LAND1_CLOCK: "7", LAND1_FROM: "1", LAND1_STOP: String(magnet),
+                                LAND1_SCREENSHOT: shot });
+    if (r.status !== 0) fail("the native screenshot: " + r.stderr);
+    if (!png.equals(fs.readFileSync(shot))) {
+      fs.writeFileSync(path.join(process.cwd(), "web_player_shot.png"), png);
+      fail(`the played-back screenshot (web_player_shot.png) is not the native one of moment ${magnet}`);
+    }
     if (errors.length) fail("page errors: " + errors.join("; "));
   } finally {
     fs.rmSync(dir, { recursive: true, force: true });
@@ -842,6 +841,19 @@ cases.player_seek = async (browser, base) => {
   await new Promise((r) => setTimeout(r, 300));
   if ((await shown()) !== 20000 || (await page.evaluate(() => window.canvasHash())) !== poster) fail("a moment's link does not open paused");
   await seekTo(page, 3000);
+  // A screenshot before the link's moment: its recipe stops there and shows nothing first.
+  await page.evaluate(() => {
+    window.downloads = [];
+    HTMLAnchorElement.prototype.click = function () { window.downloads.push({ name: this.download, href: this.href }); };
+  });
+  await page.click("#screenshot");
+  await page.waitForFunction(() => window.downloads.length === 1, { timeout: 5000 })
+    .catch(() => fail("the screenshot gave no download"));
+  const recipe = await page.evaluate(async () => {
+    const bytes = new Uint8Array(await (await fetch(window.downloads[0].href)).arrayBuffer());
+    return /Recipe\0([^\0]*?)\x00*(?:[\s\S]{4}IDAT|$)/.exec(new TextDecoder("latin1").decode(bytes))?.[1] || "";
+  });
+  if (!/^LAND1 \S+ clock=1000 answers=5,10,5,5 stop=3000/.test(recipe)) fail("the screenshot's recipe: " + JSON.stringify(recipe));
   await seekTo(page, 20000);
   if ((await page.evaluate(() => window.canvasHash())) !== poster) fail("back to 3000 and on to 20000: other bytes");
   await seekTo(page, film.length);
@@ -879,6 +891,28 @@ cases.player_seek = async (browser, base) => {
   // Its program waits for a key there: the player stops at the end.
   await page.waitForFunction(() => document.getElementById("play").textContent === "Play", { timeout: 5000 })
     .catch(() => fail("the player plays on at the end"));
+  if (errors.length) fail("page errors: " + errors.join("; "));
+};
+
+// A live run keeps the program's keys; from the focused bar the player's keys hand the run
+// over to its film, and the program's frames no longer reach the canvas.
+cases.player_live = async (browser, base) => {
+  const { page, errors } = await openPage(browser, base, "?clock=1000&answers=5,10,5,5");
+  const film = await page.waitForFunction(() => Number(document.getElementById("timeline").max) > 0 &&
+                                                 !document.getElementById("player").hidden,
+                                          { timeout: 20000, polling: 20 })
+    .then(() => page.$eval("#timeline", (t) => Number(t.max)), () => fail("no bar over the live run"));
+  if ((await state(page)).state !== "running") fail("the live run ended before the bar came");
+  await page.focus("#timeline");
+  await page.keyboard.press("5");
+  const half = Math.round(film / 2);
+  await page.waitForFunction((w) => document.getElementById("player").dataset.shown === String(w),
+                             { timeout: 5000, polling: 5 }, half)
+    .catch(() => fail("5 on the bar did not show the middle of the run"));
+  const shown = await page.evaluate(() => window.canvasHash());
+  await new Promise((r) => setTimeout(r, 500));
+  if ((await page.evaluate(() => window.canvasHash())) !== shown) fail("the live run still draws after the hand-over");
+  if ((await state(page)).state !== "running") fail("the hand-over ended the run: " + JSON.stringify(await state(page)));
   if (errors.length) fail("page errors: " + errors.join("; "));
 };
 
@@ -960,6 +994,19 @@ cases.player_bad_moments = async (browser, base) => {
       fail(`${query}: the bar took the focus`);
     await small.close();
   }
+  // On a phone the on-screen keys reach the player of a played-back run.
+  const phone = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
+  const { page: touch } = await openPage(browser, base, "?clock=7&answers=5,10,5,5&from=100", phone);
+  const { length } = await waitForFilm(touch);
+  await touch.tap('#keypad [data-key="5"]');
+  await touch.waitForFunction((w) => document.getElementById("player").dataset.shown === String(w),
+                              { timeout: 5000, polling: 5 }, Math.round(length / 2))
+    .catch(() => fail("the keypad's 5 did not move the player"));
+  await touch.tap("#keypad .any");
+  if ((await touch.$eval("#play", (b) => b.textContent)) !== "Pause") fail("the keypad's Any key did not play");
+  const small = await touch.$$eval("#player button", (all) => all.filter((b) => b.getClientRects().length > 0)
+    .map((b) => b.getBoundingClientRect()).filter((r) => r.width < 44 || r.height < 44).length);
+  if (small) fail(small + " of the player's buttons are smaller than 44 CSS px on a touch screen");
 };
 
 await runCase(cases, testCase, pageDir);

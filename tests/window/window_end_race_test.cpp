@@ -12,6 +12,7 @@
 
 #include "tests/support/temp_dir.h"
 #include "tests/window/process.h"
+#include "tests/window/window_search.h"
 #include "tests/window/xvfb.h"
 
 // For a program built with the sanitizers: leaks of system libraries only.
@@ -56,8 +57,7 @@ TEST(WindowEndRace, SigtermAsTheServerGoesAwayEndsWithinThreeSeconds) {
     // Killed (-9) and reaped at the end of the round if it is still there.
     land1_test::Process program(LAND1_PROGRAM, LAND1_SOURCE_DIR, env, temp.file("land1"));
     const std::string window =
-        land1_test::shell_output("timeout 20 xdotool search --sync --onlyvisible --pid " +
-                                 std::to_string(program.pid()) + " | head -n 1");
+        land1_test::find_window("--onlyvisible --pid " + std::to_string(program.pid()));
     ASSERT_FALSE(window.empty()) << "no window appeared; stderr: " << program.err();
     // The answers typed and the magnets at work; the gap between the two varies a little.
     if (c.magnets) std::this_thread::sleep_for(std::chrono::milliseconds(700));

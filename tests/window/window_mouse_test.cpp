@@ -13,6 +13,7 @@
 #include "platform/speaker/speaker.h"
 #include "platform/test_access/test_access.h"
 #include "tests/window/process.h"
+#include "tests/window/window_search.h"
 #include "tests/window/xvfb.h"
 
 namespace {
@@ -29,8 +30,7 @@ TEST(WindowMouse, PointerMovesTheDriverToThePixelUnderIt) {
   ASSERT_TRUE(platform::test_access::start_machine_on(settings));
   int driver = platform::kDetect, mode = 0;
   platform::initgraph(&driver, &mode, "");
-  const std::string window = land1_test::shell_output(
-      "timeout 20 xdotool search --sync --onlyvisible --name '.' | head -n 1");
+  const std::string window = land1_test::find_window("--onlyvisible --name '.'");
   ASSERT_FALSE(window.empty());
 
   struct Case {

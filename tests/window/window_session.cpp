@@ -6,6 +6,8 @@
 #include <fstream>
 #include <thread>
 
+#include "tests/window/window_search.h"
+
 namespace land1_test {
 
 void WindowSession::SetUp() {
@@ -30,8 +32,7 @@ void WindowSession::start(std::vector<std::string> env, const std::string& where
   env.push_back("LAND1_SCREENSHOT=" + shot);
   env.push_back("LSAN_OPTIONS=" LAND1_LSAN_OPTIONS);
   program = std::make_unique<Process>(LAND1_PROGRAM, where, env, (dir / "land1").string());
-  window = land1_test::shell_output(
-      "timeout 20 xdotool search --sync --onlyvisible --name '^LAND1( |$)' | head -n 1");
+  window = land1_test::find_window("--onlyvisible --name '^LAND1( |$)'");
   ASSERT_FALSE(window.empty()) << "no window appeared; stderr: " << program->err();
 }
 

@@ -12,6 +12,7 @@
 #include "tests/support/gif_reader.h"
 #include "tests/window/process.h"
 #include "tests/window/window_manager.h"
+#include "tests/window/window_search.h"
 #include "tests/window/window_session.h"
 
 namespace land1_test {
@@ -79,10 +80,7 @@ TEST_F(WindowSession, TitleReadsAsWrittenUnderAWindowManagerInAnyLocale) {
     SCOPED_TRACE(locale.empty() ? "no locale set" : locale);
     program.reset();
     // The window of the run before may outlive its program for a moment: not that one.
-    for (int i = 0;
-         i < 100 &&
-         !land1_test::shell_output("xdotool search --name '^LAND1( |$)' 2>/dev/null").empty();
-         ++i)
+    for (int i = 0; i < 100 && !land1_test::no_window("--name '^LAND1( |$)'"); ++i)
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
     start(locale.empty() ? std::vector<std::string>{} : std::vector<std::string>{locale});
     ASSERT_TRUE(title_shows("asking answer 1 of 4"))

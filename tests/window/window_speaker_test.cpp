@@ -16,6 +16,7 @@
 #include "platform/test_access/test_access.h"
 #include "tests/support/temp_dir.h"
 #include "tests/window/process.h"
+#include "tests/window/window_search.h"
 #include "tests/window/xvfb.h"
 
 namespace {
@@ -77,8 +78,7 @@ TEST(WindowSpeaker, NoSoundCardIsOneLine) {
        ":print_suppressions=0"},
       dir.file("widgets"));
   const std::string window =
-      land1_test::shell_output("timeout 20 xdotool search --sync --onlyvisible --pid " +
-                               std::to_string(program.pid()) + " | head -n 1");
+      land1_test::find_window("--onlyvisible --pid " + std::to_string(program.pid()));
   ASSERT_FALSE(window.empty()) << program.err();
   land1_test::shell_output("xdotool key --window " + window + " x");  // a beep
   std::this_thread::sleep_for(std::chrono::milliseconds(500));

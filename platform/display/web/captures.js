@@ -30,6 +30,7 @@ export function save(blob, name) {
 // wait as buttons in `offers` (an element of the toolbar), one a file.
 export function createDownloads(offers) {
   let gesture = null;
+  const names = new Set();  // every capture's, in every run of the page
   // Only the user's own input: a script's events are not trusted, and a host page's keys never
   // reach this frame.
   for (const type of ["keydown", "pointerdown"])
@@ -44,13 +45,21 @@ export function createDownloads(offers) {
     });
     offers.appendChild(button);
   }
+  const askedNow = () => askedFor(performance.now(), gesture,
+                                  navigator.userActivation ? navigator.userActivation.isActive : true);
   return {
-    receive(name, bytes) {
+    // The names of the captures so far, which a new run does not take again.
+    taken: () => [...names],
+    // Whether the user's own key or tap came just now: a capture started now (one that takes
+    // long to make, a clip) is asked for, however late it arrives.
+    askedNow,
+    // A capture's file; `asked` says whether the user asked for it (by default: just now).
+    receive(name, bytes, asked = askedNow()) {
       const type = captureType(name);
       if (!type) return;
+      names.add(name);
       const blob = new Blob([bytes], { type });
-      const active = navigator.userActivation ? navigator.userActivation.isActive : true;
-      if (askedFor(performance.now(), gesture, active)) save(blob, name);
+      if (asked) save(blob, name);
       else offer(blob, name);
     },
   };

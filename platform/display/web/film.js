@@ -13,6 +13,9 @@ export const kPage = 4096;
 export const kBudget = 64 << 20;  // bytes of kept pages at most
 export const kFirstSpacing = 8192;  // draws between kept states, doubled as the run needs
 const kCallData = 65536;            // the suspended call's data: the build's Asyncify stack size
+// A film ends here at the latest (most of a minute of running out of sight): a run can be
+// far longer than anyone waits for (32767 magnets of 32767 steps).
+export const kLongestFilm = 2 ** 30;
 
 // The states to keep after thinning `states` (moments ascending): the first, then every other.
 export function thinned(states) {
@@ -54,6 +57,7 @@ export class Film {
     this.length = null;     // the last moment, once the run got there
     this.marks = [];
     this.endsProgram = false;  // the run ends the program (not waiting for a key)
+    this.cut = false;          // the run goes on past the film's end (kLongestFilm)
     this.errors = [];
     this.position = -1;     // the moment the program is held at
     this.shown = -1;        // the moment of the last picture a seek gave
@@ -165,18 +169,21 @@ export class Film {
     this.screenAt = s.screen;
   }
 
-  // Runs the recipe to its end, keeping states on the way; `progress(moment)` now and then.
-  // Resolves true, or false when the program refused (its lines in errors).
-  async index(progress = () => {}) {
+  // Runs the recipe to its end, keeping states on the way. Resolves true, or false when the
+  // program refused (its lines in errors) or the film was stopped. Once indexed, at once.
+  async index() {
+    if (this.length !== null) return true;
     await Promise.race([this.arrival, this.finished]);
     if (this.held === null) return false;
     let lastBreak = performance.now();
     for (;;) {
       const hold = this.held;
-      if (hold.what !== 0) {
+      if (hold.what !== 0 || hold.moment >= kLongestFilm) {
         this.length = hold.moment;
         this.marks = hold.marks.filter((m) => m <= this.length);
         this.endsProgram = hold.what === 2;
+        this.cut = hold.what === 0;
+        if (this.cut) this.keep();
         this.end = { ...this.screenAt };
         this.keepEnd();
         return true;
@@ -184,13 +191,21 @@ export class Film {
       this.keep();
       // The page answers now and then while the run goes on.
       if (performance.now() - lastBreak > 12) {
-        progress(hold.moment);
         await new Promise((r) => setTimeout(r, 0));
         lastBreak = performance.now();
+        if (this.stopped) return false;
       }
       const next = (Math.floor(hold.moment / this.spacing) + 1) * this.spacing;
       await this.runTo(next);
     }
+  }
+
+  // Nobody wants this film any more: its making stops, its kept states go.
+  stop() {
+    this.stopped = true;
+    this.states = [];
+    this.refs.clear();
+    this.kept = 0;
   }
 
   // The last picture, copied: after the end the program is never run on from its end hold.
@@ -220,6 +235,15 @@ export class Film {
     }
     this.shown = this.position;
     return this.picture();
+  }
+
+  // The program's own screenshot of `moment`, taken with the program held exactly there.
+  async screenshot(moment) {
+    moment = Math.max(this.states[0].moment, Math.min(this.length, Math.round(moment)));
+    if (this.held.what !== 0 || this.position > moment || moment - this.position > this.spacing)
+      this.restore(stateBefore(this.states, moment) || this.states[0]);
+    if (this.position < moment) await this.runTo(moment);
+    this.module._land1_film_screenshot();
   }
 
   picture() {

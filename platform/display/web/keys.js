@@ -28,7 +28,7 @@ const buttonOf = { 0: 0, 2: 1, 1: 2 };  // the browser's to the driver's: left, 
 
 // Sends the page's input to the program. `page`: canvas, keypad, deliver(event) (dropped when
 // no program takes it), takesKeys() (a program runs), mode() (the screen's size), allowSound(),
-// and claim(e) (true when the page's player took the key instead).
+// and claim(e) / press(name) (true when the page's player took the key or on-screen key).
 export function installKeys(page) {
   const { canvas, keypad } = page;
   document.addEventListener("keydown", (e) => {
@@ -46,6 +46,7 @@ export function installKeys(page) {
     const key = e.target.closest("button[data-key]");
     if (!key) return;
     page.allowSound();
+    if (page.press(key.dataset.key)) return;
     page.deliver({ kind: kKey, a: 0, text: key.dataset.key });
   });
 

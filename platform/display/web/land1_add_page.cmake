@@ -70,8 +70,9 @@ function(_land1_key_button target key out)
       set(name "Plus")
     endif()
   else()
-    message(FATAL_ERROR "land1_add_page(${target}): KEYS: \"${key}\" is not a key; keys are one "
-                        "character or one of: ${named}")
+    list(JOIN named ", " named)
+    message(FATAL_ERROR "land1_add_page(${target}): KEYS: \"${key}\" is not a key: keys are one "
+                        "character or one of ${named}")
   endif()
   _land1_html_escaped("${data}" data)
   _land1_html_escaped("${label}" label)
@@ -101,7 +102,8 @@ function(land1_add_page target)
   cmake_parse_arguments(PARSE_ARGV 1 arg ""
                         "NAME;DESCRIPTION;ABOUT;ICON;RUNNING;WAITING;FOLDER" "KEYS;DATA")
   if(arg_UNPARSED_ARGUMENTS)
-    message(FATAL_ERROR "land1_add_page(${target}): unknown arguments: ${arg_UNPARSED_ARGUMENTS}")
+    list(JOIN arg_UNPARSED_ARGUMENTS " " unknown)
+    message(FATAL_ERROR "land1_add_page(${target}): unknown arguments: ${unknown}")
   endif()
   if(NOT TARGET ${target})
     message(FATAL_ERROR "land1_add_page(${target}): no such target (add_executable first)")
@@ -109,6 +111,10 @@ function(land1_add_page target)
   get_target_property(type ${target} TYPE)
   if(NOT type STREQUAL "EXECUTABLE")
     message(FATAL_ERROR "land1_add_page(${target}): a page is made of a program, not of a ${type}")
+  endif()
+  get_target_property(page ${target} LAND1_PAGE)
+  if(page)
+    message(FATAL_ERROR "land1_add_page(${target}): the program has a page already (${page})")
   endif()
   get_target_property(program ${target} OUTPUT_NAME)
   if(NOT program)
@@ -120,12 +126,15 @@ function(land1_add_page target)
                         "usable as a file name of the page (letters, digits, _ . -)")
   endif()
 
-  # The texts: given, or the defaults.
+  # The texts: given, or the defaults (in the page's name for the program).
   set(name "${program}")
-  set(description "${program}: a program on the LAND1 libraries, on an emulated PC's screen of 256 colours.")
-  set(running "running; Ctrl+C ends ${program}")
+  if(DEFINED arg_NAME)
+    set(name "${arg_NAME}")
+  endif()
+  set(description "${name}: a program on the LAND1 libraries, on an emulated PC's screen of 256 colours.")
+  set(running "running; Ctrl+C ends ${name}")
   set(waiting "waiting for a key")
-  foreach(text NAME DESCRIPTION RUNNING WAITING)
+  foreach(text DESCRIPTION RUNNING WAITING)
     string(TOLOWER ${text} value)
     if(DEFINED arg_${text})
       set(${value} "${arg_${text}}")
@@ -157,6 +166,15 @@ function(land1_add_page target)
   if(DEFINED arg_FOLDER)
     get_filename_component(folder "${arg_FOLDER}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_BINARY_DIR}")
   endif()
+  # One page a folder: a second would take the first one's index.html and worker.
+  get_property(folders GLOBAL PROPERTY _LAND1_PAGE_FOLDERS)
+  foreach(pair IN LISTS folders)
+    if(pair MATCHES "^(.*)=(.*)$" AND CMAKE_MATCH_2 STREQUAL folder)
+      message(FATAL_ERROR "land1_add_page(${target}): ${folder} holds the page of ${CMAKE_MATCH_1} "
+                          "already (FOLDER chooses another)")
+    endif()
+  endforeach()
+  set_property(GLOBAL APPEND PROPERTY _LAND1_PAGE_FOLDERS "${target}=${folder}")
 
   # The data files, in the page's working folder under their own names.
   set(depends "")
@@ -169,8 +187,10 @@ function(land1_add_page target)
     endif()
     list(APPEND seen "${file}")
     list(APPEND depends "${data}")
-    string(REPLACE "@" "@@" packed "${data}")  # the packer's separator, doubled inside a path
-    target_link_options(${target} PRIVATE "SHELL:--embed-file \"${packed}@/${file}\"")
+    # The packer's separator, doubled inside the paths.
+    string(REPLACE "@" "@@" packed "${data}")
+    string(REPLACE "@" "@@" placed "${file}")
+    target_link_options(${target} PRIVATE "SHELL:--embed-file \"${packed}@/${placed}\"")
   endforeach()
 
   # What the page's files are made of, read when they are made after each link.
@@ -198,7 +218,10 @@ function(land1_add_page target)
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS "${depends}")
   # A generator expression keeps multi-configuration generators from adding a folder per
   # configuration.
-  set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "$<1:${folder}>")
+  set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "$<1:${folder}>" LAND1_PAGE "${folder}")
+  # A page is for others to load: without a build type it is linked optimised all the same
+  # (the libraries are; the program's own code keeps its compile options).
+  target_link_options(${target} PRIVATE "$<$<CONFIG:>:-O2>")
   # Debian's emscripten finds its JavaScript optimizer's modules only through NODE_PATH.
   if(EXISTS /usr/share/nodejs)
     set_property(TARGET ${target} PROPERTY RULE_LAUNCH_LINK "${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs")

@@ -94,8 +94,9 @@ const resumes = [];
 channel.port1.onmessage = () => { const resume = resumes.shift(); if (resume) resume(); };
 function yieldNow(resume) { resumes.push(resume); channel.port2.postMessage(0); }
 
+// An event for the program running live (a film's program takes none).
 function deliver(event) {
-  if (!run || run.ended) return;
+  if (!run || run.ended || run.film) return;
   run.events.push(event);
   if (run.wake) run.wake();
 }
@@ -127,12 +128,13 @@ const player = createPlayer({
   // The live run stops (paused, out of sight): its film is shown from here on.
   handOver: () => {
     if (!run || run.film) return;
-    deliver({ kind: 1, a: 2, text: "p" });
+    if (!run.paused) deliver({ kind: 1, a: 2, text: "p" });  // Alt+P: the emulated PC stops
     run.handedOver = true;
+    document.title = pageTitle;
     run = filmRun(player.film, run.recipeLine);
     document.body.dataset.state = "running";
-    // No program runs that could take a picture.
-    buttons.record.disabled = buttons.screenshot.disabled = true;
+    // No program runs that could record; the film takes the screenshots.
+    buttons.record.disabled = true;
   },
   clip: (from, to) => recordClip(from, to),
 });
@@ -142,7 +144,16 @@ installKeys({
   takesKeys: () => Boolean(run && !run.ended && !run.film),
   mode: () => mode,
   allowSound: speaker.allow,
-  claim: (e) => player.claim(e),
+  claim: (e) => {
+    // Ctrl+F5 on a played-back run: the film's screenshot.
+    if (run && run.film && e.key === "F5" && e.ctrlKey && !e.shiftKey && !e.altKey) {
+      e.preventDefault();
+      filmScreenshot();
+      return true;
+    }
+    return player.claim(e);
+  },
+  press: (key) => player.press(key),
 });
 
 function toggleFullscreen() {
@@ -175,7 +186,12 @@ buttons.fullscreen.addEventListener("click", () => {
   speaker.allow();
   toggleFullscreen();
 });
-buttons.screenshot.addEventListener("click", () => hotKey(1));
+// A played-back run's screenshot is its film's program's own, of the moment shown.
+function filmScreenshot() {
+  if (run && run.film && !run.ended && run.film.length !== null) run.film.screenshot(player.moment);
+  focusScreen();
+}
+buttons.screenshot.addEventListener("click", () => (run && run.film ? filmScreenshot() : hotKey(1)));
 buttons.link.addEventListener("click", copyLink);
 buttons.keys.addEventListener("click", () => showKeypad(keypad.hidden));
 buttons.again.addEventListener("click", () => start());
@@ -266,13 +282,14 @@ function instantiate(page, imports, receive) {
 }
 
 // Starts the program on `page` (its Module.page). `on`: module(land1) once it is there,
-// printErr(line), ended(status, reason) however it ends.
+// printErr(line), ended(status, reason) however it ends, and print(line) for its standard
+// output (the browser's console unless given).
 function launch(page, on) {
   window.createLand1({
     page,
     thisProgram: program,  // the program's own name, in its title
     instantiateWasm: (imports, receive) => instantiate(page, imports, receive),
-    print: (text) => console.log(text),
+    print: on.print || ((text) => console.log(text)),
     printErr: on.printErr,
     // Every way out of the program ends here, with its status.
     onExit: (status) => on.ended(status, ""),
@@ -316,7 +333,9 @@ function unseenPage(more) {
   return Object.assign(page, more);
 }
 function launchFilm(query) {
-  return new Film(query, (page, on) => launch(Object.assign(page, unseenPage(page)), on));
+  const more = { download: downloads.receive, taken: downloads.taken() };
+  return new Film(query, (page, on) => launch(Object.assign(page, unseenPage({ ...page, ...more })),
+                                              { print() {}, ...on }));
 }
 
 // The run the page shows as a film: `film`, indexed or on its way; `line` a recipe line of the
@@ -338,20 +357,24 @@ function filmRefused(page) {
 
 // A run its recipe holds whole (a link): played back as a film, paused at its moment if the
 // link has one.
-async function playBack() {
+// `again`: the film of the run played before (Run again plays it from its start).
+async function playBack(again) {
   const fields = new URLSearchParams(location.search);
-  const film = launchFilm(filmQuery(location.search));
+  const film = again || launchFilm(filmQuery(location.search));
   const page = filmRun(film, "");
   run = page;
   if (!(await film.index())) return filmRefused(page);
+  if (run !== page) return film.stop();  // the page went on to another run meanwhile
   film.module._land1_recipe_now();
   page.version = (film.recipe && film.recipe.line.split(" ")[1]) || "";
   const first = await film.seek(0);
+  if (run !== page) return;
   showCanvas(first.width, first.height);
-  // No program runs that could take a picture.
-  buttons.record.disabled = buttons.screenshot.disabled = true;
+  // No program runs that could record; the film takes the screenshots.
+  buttons.record.disabled = true;
   showAbout(false);
   const from = fields.get("from");
+  tellCut(film);
   if (from !== null && Number(from) > film.length) {
     message.textContent = `land1: from=${from}: past the run's end (its last moment is ${film.length})`;
     player.load(film, 0, true);
@@ -363,21 +386,28 @@ async function playBack() {
   describeScreen();
 }
 
+// A film that stops before its run's end says so.
+function tellCut(film) {
+  if (film.cut) message.textContent = `The player shows the run's first ${film.length} draws; it goes on beyond them.`;
+}
+
 // The page's own run of a clip: the same recipe from `from` to `to` recorded by the program,
 // downloaded as a GIF whose recipe names the range.
 function recordClip(from, to) {
   if (!run || !run.film) return;
   const name = `${program}-${from}-${to}.gif`;
+  const asked = downloads.askedNow();  // the clip takes a while
   message.textContent = `Recording the clip ${name}\u2026`;
   const page = unseenPage({
     query: "?" + clipQuery(run.film.query, from, to, name, query.get("capture_scale")),
     download: (file, bytes) => {
-      downloads.receive(file, bytes);
+      downloads.receive(file, bytes, asked);
       message.textContent = `The clip is ${file} (draws ${from} to ${to}).`;
     },
   });
   const errors = [];
   launch(page, {
+    print() {},
     printErr: (line) => errors.push(line),
     ended: (status) => { if (status !== 0) message.textContent = errors.map(queryNames).join("\n") || `The clip could not be recorded (status ${status}).`; },
   });
@@ -390,7 +420,11 @@ function filmOfLive(page, final) {
   const film = launchFilm(filmQuery("?" + page.recipeQuery, !final));
   if (!final) {
     player.follow(film);
-    film.index().then((ok) => { if (ok) player.indexed(); });
+    film.index().then((ok) => {
+      if (!ok) return;
+      player.indexed();
+      tellCut(film);
+    });
     return;
   }
   film.index().then(async (ok) => {
@@ -405,13 +439,16 @@ function start() {
   message.textContent = "";
   document.body.dataset.state = "running";
   mirror.clear();
+  const before = run && run.film && run.film.length !== null && isPlayedBack(location.search) ? run.film : null;
+  if (run && run.film && !before) run.film.stop();
   player.hide();
   if (isPlayedBack(location.search)) {
-    playBack();
+    playBack(before);
     return;
   }
   const page = {
-    query: location.search, events: [], wake: null, ended: false, opened: false, errors: [],
+    query: location.search, taken: downloads.taken(), events: [], wake: null, ended: false,
+    opened: false, errors: [],
     editing: false, asked: false, waiting: false, paused: false, folded: false,
     open(width, height) {
       page.opened = true;
@@ -489,7 +526,7 @@ function start() {
       if (page.handedOver) return;
       ended(page, status, reason);
       // A run that ended is played back: its film from the recipe it ended with.
-      if (page.folded && page.recipeQuery !== undefined && !reason) {
+      if ((page.folded || !page.asked) && page.recipeQuery !== undefined && !reason) {
         page.status = status;
         filmOfLive(page, true);
       }

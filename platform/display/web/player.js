@@ -202,35 +202,42 @@ export function createPlayer(ui) {
     seek(Number(slider.value));
   });
 
+  // The player's key `key` (a key's name), with Shift or not: true when it took it.
+  function act(key, shift) {
+    if (key === "?") showHelp(help.hidden);
+    else if (key === "Escape" && !help.hidden) showHelp(false);
+    else if (key === " ") toggle();
+    else if (key === "f") ui.fullscreen();
+    else if (key === "i") mark("from");
+    else if (key === "o") mark("to");
+    else {
+      if (film.length === null) return false;
+      const next = momentAfterKey(key, shift, at, film.length, film.marks, ui.perSecond);
+      if (next === null) return false;
+      if ((key === "," || key === ".") && playing) setPlaying(false);
+      go(next);
+    }
+    return true;
+  }
+
   // A key for the player: true when it took it. A live run keeps its keys unless the bar
   // has the focus.
   function claim(e) {
-    if (!film || e.ctrlKey || e.altKey || e.metaKey) return false;
+    if (!film || e.ctrlKey || e.altKey || e.metaKey || e.key === "Tab") return false;
     const target = e.target instanceof Element ? e.target : null;
-    const inBar = Boolean(target && target.closest("#player, #player-help"));
+    const inBar = Boolean(target && target.closest("#player"));
     if (live && !inBar) return false;
     if (target && target.closest("button, select, a") && (e.key === "Enter" || e.key === " ")) return false;
     if (target && target.closest("select") && e.key.startsWith("Arrow")) return false;
-    if (e.key === "Tab") return false;
-    if (e.key === "?") showHelp(help.hidden);
-    else if (e.key === "Escape" && !help.hidden) showHelp(false);
-    else if (e.key === " ") toggle();
-    else if (e.key === "f") ui.fullscreen();
-    else if (e.key === "i") mark("from");
-    else if (e.key === "o") mark("to");
-    else {
-      if (film.length === null) return false;
-      const next = momentAfterKey(e.key, e.shiftKey, at, film.length, film.marks, ui.perSecond);
-      if (next === null) return false;
-      if ((e.key === "," || e.key === ".") && playing) setPlaying(false);
-      go(next);
-    }
+    if (!act(e.key, e.shiftKey)) return false;
     e.preventDefault();
     return true;
   }
 
   return {
     claim,
+    // An on-screen key: a played-back run's player takes the digits and Any key (play, pause).
+    press: (name) => Boolean(film && !live) && act(name, false),
     // Plays `f` back (its index done): shown at `moment`, playing or not.
     async load(f, moment, play) {
       film = f;
@@ -247,8 +254,8 @@ export function createPlayer(ui) {
       live = true;
       span = { from: null, to: null };
       bar.hidden = false;
-      setPlaying(true);
       playing = false;  // the live run moves the bar, not the player
+      play.textContent = "Pause";
     },
     // The live run presented `moment`.
     liveAt(moment) {

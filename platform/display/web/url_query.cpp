@@ -75,8 +75,9 @@ std::map<std::string, std::string> parse_query(std::string_view query) {
 }
 
 std::vector<std::string> unknown_key_notes(const std::map<std::string, std::string>& query) {
-  // The page's script reads these itself.
-  std::vector<std::string> known = {"embed"};
+  // The page's script reads these itself; exact=no is the recipe's word that the run's clock
+  // was not fixed, which a replay's link carries along.
+  std::vector<std::string> known = {"embed", "controls", "exact"};
   for (const std::string& variable : platform_setting_names()) {
     if (variable == "LAND1_SCREENSHOT") continue;
     known.push_back(lower(std::string_view(variable).substr(kPrefix.size())));

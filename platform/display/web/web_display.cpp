@@ -20,16 +20,22 @@
 
 // The page's side (index.html) is the object Module.page: its query, its queue of events,
 // its canvas and its sound.
-EM_JS(int, land1_web_query_size, (), { return lengthBytesUTF8(Module.page.query) + 1; });
-EM_JS(void, land1_web_query_copy, (char* out, int size),
-      { stringToUTF8(Module.page.query, out, size); });
+// Its texts: 0 the query, 1 the names of the captures it handed over in earlier runs, a line
+// each (none for a page that hands over none).
+EM_JS(int, land1_web_text_size, (int which), {
+  return lengthBytesUTF8(which ? (Module.page.taken || []).join("\n") : Module.page.query) + 1;
+});
+EM_JS(void, land1_web_text_copy, (int which, char* out, int size), {
+  stringToUTF8(which ? (Module.page.taken || []).join("\n") : Module.page.query, out, size);
+});
 EM_JS(void, land1_web_open, (int width, int height), { Module.page.open(width, height); });
 EM_JS(void, land1_web_close, (), { Module.page.close(); });
 // `editing`: the line editor waits for an answer; `answered`: the program has read answers;
 // `moment`: the program's own draws so far.
 EM_JS(void, land1_web_present,
       (const uint8_t* rgba, int width, int height, int cursor, int editing, int answered,
-       double moment), {
+       double moment),
+      {
         Module.page.present(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height,
                             cursor != 0, editing != 0, answered != 0, moment);
       });
@@ -44,11 +50,6 @@ EM_JS(int, land1_web_next_event, (int32_t * data, char* text, int size), {
   HEAP32[(data >> 2) + 1] = e.b | 0;
   stringToUTF8(e.text || "", text, size);
   return e.kind;
-});
-// The kind of the event next in the queue, 0 when it is empty.
-EM_JS(int, land1_web_next_kind, (), {
-  const e = Module.page.events[0];
-  return e ? e.kind : 0;
 });
 // Hands the thread to the browser for up to `ms` (it draws and takes input only then); back
 // earlier when an event arrives.
@@ -107,6 +108,15 @@ EM_ASYNC_JS(void, land1_web_hold,
 namespace platform::web {
 namespace {
 
+enum PageText { kQuery = 0, kTakenNames = 1 };
+
+std::string page_text(PageText which) {
+  std::string text(std::size_t(land1_web_text_size(which)), '\0');
+  land1_web_text_copy(which, text.data(), int(text.size()));
+  text.resize(text.size() - 1);
+  return text;
+}
+
 // The run's recipe to the page, for its link.
 void tell_recipe() {
   const Recipe recipe = current_recipe();
@@ -121,7 +131,9 @@ class WebDisplay final : public Display {
   DisplayTraits traits() const override {
     DisplayTraits t;
     t.frame_interval = std::chrono::microseconds(16667);
-    t.input_interval = std::chrono::milliseconds(10);
+    // While the program draws it hands the thread to the browser once a frame: the browser
+    // shows the frame and takes the input then, and every hand-over costs the run time.
+    t.input_interval = t.frame_interval;
     t.film = film_;
     return t;
   }
@@ -175,13 +187,7 @@ class WebDisplay final : public Display {
     land1_web_wait(int(std::min<int64_t>(wait.count(), 1000)));
     int32_t data[2] = {0, 0};
     char text[32] = {};
-    bool moved = false;
-    for (int kind; (kind = land1_web_next_kind()) != kNone;) {
-      // A button after a move waits for the next poll: the program sees the pointer at its new
-      // place first, as a mouse that hovered there would show it. A finger lands without
-      // hovering, and a drag's last move would otherwise go with its release.
-      if (kind == kMouseButton && moved) break;
-      land1_web_next_event(data, text, sizeof text);
+    for (int kind; (kind = land1_web_next_event(data, text, sizeof text)) != kNone;) {
       if (kind == kKey) {
         const KeyAction k = translate_key(text, data[0] & kCtrl, data[0] & kAlt, data[0] & kShift);
         if (k.kind == KeyAction::byte) sink.key(k.code);
@@ -191,7 +197,6 @@ class WebDisplay final : public Display {
         if (k.kind == KeyAction::hotkey) sink.hotkey(Hotkey(k.code));
       } else if (kind == kMouseMove) {
         sink.mouse_moved({data[0], data[1]});
-        moved = true;
       } else if (kind == kMouseButton) {
         sink.mouse_button(data[0], data[1] != 0);
       }
@@ -246,8 +251,24 @@ void tell_page(int byte) {
 
 std::string unavailable(bool) { return {}; }
 
-std::unique_ptr<Display> create(const Settings&, InputSink&) {
+namespace {
+// Where a film's display delivers: the page takes a film's screenshot through it.
+InputSink* film_sink = nullptr;
+}  // namespace
+
+std::unique_ptr<Display> create(const Settings&, InputSink& sink) {
+  film_sink = land1_web_film() != 0 ? &sink : nullptr;
   land1_web_no_prompt();
+  // The names the page handed over stay taken, as a folder's files do natively: the next
+  // capture of this run takes the next number.
+  const std::string taken = page_text(kTakenNames);
+  for (std::size_t at = 0; at < taken.size();) {
+    const std::size_t end = std::min(taken.find('\n', at), taken.size());
+    const std::string name = taken.substr(at, end - at);
+    at = end + 1;
+    if (name.find('/') != std::string::npos) continue;
+    if (std::FILE* f = std::fopen(name.c_str(), "ab")) std::fclose(f);
+  }
   set_text_listener(tell_page);
   return std::make_unique<WebDisplay>();
 }
@@ -257,12 +278,7 @@ std::unique_ptr<SpeakerOutput> create_speaker() { return std::make_unique<WebSpe
 namespace {
 
 const std::map<std::string, std::string>& page_query() {
-  static const std::map<std::string, std::string> query = [] {
-    std::string text(std::size_t(land1_web_query_size()), '\0');
-    land1_web_query_copy(text.data(), int(text.size()));
-    text.resize(text.size() - 1);
-    return parse_query(text);
-  }();
+  static const std::map<std::string, std::string> query = parse_query(page_text(kQuery));
   return query;
 }
 
@@ -278,3 +294,9 @@ std::vector<std::string> page_notes() { return unknown_key_notes(page_query()); 
 
 // The page asks for the recipe of the run so far (its Copy link button).
 extern "C" EMSCRIPTEN_KEEPALIVE void land1_recipe_now() { platform::web::tell_recipe(); }
+
+// The page's player asks a film held at a moment for the screenshot of that moment (as the
+// screenshot key would take it), handed over as a download.
+extern "C" EMSCRIPTEN_KEEPALIVE void land1_film_screenshot() {
+  if (platform::web::film_sink) platform::web::film_sink->hotkey(platform::Hotkey::screenshot);
+}

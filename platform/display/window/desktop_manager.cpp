@@ -94,9 +94,12 @@ int on_lost_connection(Display* display) {
 // process; here the window's own end is quiet, anything else one line, and the program goes on.
 int on_refused_request(Display*, XErrorEvent* e) {
   // Another client destroyed the window (xdotool windowclose): every later request on it, and
-  // on what SDL made inside it, fails. That is the window closed, not a fault.
-  const bool about_window =
-      e->error_code == BadWindow || e->error_code == BadDrawable || e->error_code == BadMatch;
+  // on what SDL made inside it, fails. That is the window closed, not a fault. The first such
+  // refusal may come from an extension (the OpenGL one's swap on a drawable gone), which has
+  // error codes of its own above the core ones.
+  const bool extension_error = e->error_code >= 128;
+  const bool about_window = e->error_code == BadWindow || e->error_code == BadDrawable ||
+                            e->error_code == BadMatch || extension_error;
   if (about_window && e->resourceid == watched_window.load()) destroyed = true;
   if (destroyed.load()) return 0;
   if (!refusal_told.exchange(true))

@@ -5,6 +5,7 @@
 #include <signal.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <utility>
 
@@ -43,7 +44,9 @@ struct Window {
   ~Window() {
     if (texture) SDL_DestroyTexture(texture);
     if (renderer) SDL_DestroyRenderer(renderer);
-    if (window) SDL_DestroyWindow(window);
+    // SDL would wait for the unmapping of a window another client destroyed, which never
+    // comes; the program ends after a closed window anyway.
+    if (window && !window_destroyed()) SDL_DestroyWindow(window);
   }
 
   Size picture() const { return picture_size({width, height}, square); }
@@ -174,7 +177,11 @@ bool WindowPresenter::start(FrameSnapshot first, WindowOptions options, std::str
   thread_ = std::thread(&WindowPresenter::run, this, options);
   pthread_sigmask(SIG_SETMASK, &old, nullptr);
   std::unique_lock lock(m_);
-  changed_.wait(lock, [&] { return ready_ || failed_; });
+  // A connection lost before the first picture is up holds the thread inside the X library for
+  // good: the window counts as opened, and the hang-up it sent ends the program.
+  const auto settled = [&] { return ready_ || failed_ || connection_lost(); };
+  while (!changed_.wait_for(lock, std::chrono::milliseconds(50), settled)) {
+  }
   if (!failed_) return true;
   error = error_;
   lock.unlock();
