@@ -133,8 +133,8 @@ const player = createPlayer({
     document.title = pageTitle;
     run = filmRun(player.film, run.recipeLine);
     document.body.dataset.state = "running";
-    // No program runs that could take a picture.
-    buttons.record.disabled = buttons.screenshot.disabled = true;
+    // No program runs that could record; the film takes the screenshots.
+    buttons.record.disabled = true;
   },
   clip: (from, to) => recordClip(from, to),
 });
@@ -144,7 +144,15 @@ installKeys({
   takesKeys: () => Boolean(run && !run.ended && !run.film),
   mode: () => mode,
   allowSound: speaker.allow,
-  claim: (e) => player.claim(e),
+  claim: (e) => {
+    // Ctrl+F5 on a played-back run: the film's screenshot.
+    if (run && run.film && e.key === "F5" && e.ctrlKey && !e.shiftKey && !e.altKey) {
+      e.preventDefault();
+      filmScreenshot();
+      return true;
+    }
+    return player.claim(e);
+  },
   press: (key) => player.press(key),
 });
 
@@ -178,7 +186,12 @@ buttons.fullscreen.addEventListener("click", () => {
   speaker.allow();
   toggleFullscreen();
 });
-buttons.screenshot.addEventListener("click", () => hotKey(1));
+// A played-back run's screenshot is its film's program's own, of the moment shown.
+function filmScreenshot() {
+  if (run && run.film && !run.ended && run.film.length !== null) run.film.screenshot(player.moment);
+  focusScreen();
+}
+buttons.screenshot.addEventListener("click", () => (run && run.film ? filmScreenshot() : hotKey(1)));
 buttons.link.addEventListener("click", copyLink);
 buttons.keys.addEventListener("click", () => showKeypad(keypad.hidden));
 buttons.again.addEventListener("click", () => start());
@@ -320,7 +333,9 @@ function unseenPage(more) {
   return Object.assign(page, more);
 }
 function launchFilm(query) {
-  return new Film(query, (page, on) => launch(Object.assign(page, unseenPage(page)), { print() {}, ...on }));
+  const more = { download: downloads.receive, taken: downloads.taken() };
+  return new Film(query, (page, on) => launch(Object.assign(page, unseenPage({ ...page, ...more })),
+                                              { print() {}, ...on }));
 }
 
 // The run the page shows as a film: `film`, indexed or on its way; `line` a recipe line of the
@@ -355,8 +370,8 @@ async function playBack(again) {
   const first = await film.seek(0);
   if (run !== page) return;
   showCanvas(first.width, first.height);
-  // No program runs that could take a picture.
-  buttons.record.disabled = buttons.screenshot.disabled = true;
+  // No program runs that could record; the film takes the screenshots.
+  buttons.record.disabled = true;
   showAbout(false);
   const from = fields.get("from");
   tellCut(film);
