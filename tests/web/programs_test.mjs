@@ -3,7 +3,7 @@
 // a program of one's own built against the web build's installation.
 //
 //   node tests/web/programs_test.mjs DIR CASE
-//   (CASE: examples, cube_link, cube_drag, cube_touch, offline_together: DIR is the web build's page folder, holding the
+//   (CASE: examples, cube_player, cube_link, cube_drag, cube_touch, offline_together: DIR is the web build's page folder, holding the
 //    examples' folders; first_program: DIR is its page's folder; data_file: DIR holds the
 //    data-file program's native/ build and its web/ pages)
 //
@@ -14,17 +14,20 @@ import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
 import {
-  catchDownloads, chord, downloaded, fail, installCanvasReader, openPage, overrides, runCase, runNative,
-  setGolden, source, state, switchOff, waitForDownloads, waitForGolden, waitForState, waitForTitle,
+  catchDownloads, chord, downloaded, fail, installCanvasReader, openPage, overrides, readPalettePng,
+  runCase, runNative, setGolden, source, state, switchOff, waitForDownloads, waitForGolden, waitForState, waitForTitle,
 } from "./browser.mjs";
 
 const [dir, testCase] = process.argv.slice(2);
 const golden = (name) => path.join(source, "tests/golden", name + ".png");
 
-// The native cube's headless picture after the key script `keys`, as a PNG file.
-async function nativeCube(keys) {
+// The native cube's headless picture after the key script `keys` (and `more` settings), as a
+// PNG file.
+async function nativeCube(keys, more = {}) {
   if (!process.env.LAND1_CUBE) fail("LAND1_CUBE (the native cube) is not set");
-  const shot = (await runNative({}, { LAND1_KEYS: keys, LAND1_SCREENSHOT: "cube.png" }, process.env.LAND1_CUBE))["cube.png"];
+  const env = { LAND1_SCREENSHOT: "cube.png", ...more };
+  if (keys) env.LAND1_KEYS = keys;
+  const shot = (await runNative({}, env, process.env.LAND1_CUBE))["cube.png"];
   const file = path.join(fs.mkdtempSync(path.join(os.tmpdir(), "land1-cube-")), "cube.png");
   fs.writeFileSync(file, shot);
   return file;
@@ -40,8 +43,8 @@ async function pointOf(page, x, y) {
 
 // Each example's page at full speed: its golden picture, its screenshot the native program's
 // own of the same moment byte for byte (replayed from the screenshot's recipe), its title, its
-// own keys on the keypad, and Esc ends it with status 0. The index lists every program with
-// its picture.
+// own keys on the keypad, and Esc ends it with status 0; a recording and embedding as in
+// LAND1's page. The index lists every program with its picture.
 async function examples(browser, base) {
   const table = [
     ["plot", ["Escape", "q", " "], process.env.LAND1_PLOT],
@@ -77,6 +80,34 @@ async function examples(browser, base) {
     const end = await state(page);
     if (end.status !== "0" || end.message !== name + " ended.") fail(`${name}: after Esc ${JSON.stringify(end)}`);
     if (errors.length) fail(`${name}: page errors: ` + errors.join("; "));
+    await page.close();
+  }
+
+  // ?record= records the widgets' run and downloads it at its end: byte for byte the native
+  // recording of the GIF's recipe.
+  {
+    const { page, errors } = await openPage(browser, base + "/widgets", "?record=run.gif&speed=max");
+    await catchDownloads(page);
+    await waitForTitle(page, "waiting for a key", "the recorded widgets");
+    await page.focus("#screen");
+    await page.keyboard.press("Escape");
+    await waitForState(page, "ended");
+    await waitForDownloads(page, 1, "the recorded widgets");
+    const [gif] = await downloaded(page);
+    if (gif.name !== "run.gif") fail("the recording is named " + gif.name);
+    const native = (await runNative({ "page.gif": gif.bytes }, { LAND1_REPLAY: "page.gif", LAND1_RECORD: "native.gif" },
+                                    process.env.LAND1_WIDGETS))["native.gif"];
+    if (!native.equals(gif.bytes)) fail("the page's recording is not the native one of its recipe");
+    if (errors.length) fail("the recorded widgets: page errors: " + errors.join("; "));
+    await page.close();
+  }
+  // Embedded, the cube's page is its picture alone.
+  {
+    const { page } = await openPage(browser, base + "/cube", "?embed=1&speed=max");
+    await setGolden(page, golden("cube"));
+    await waitForGolden(page, "the embedded cube");
+    const shown = await page.evaluate(() => ["#bar", "#about", "#screen"].map((s) => getComputedStyle(document.querySelector(s)).display));
+    if (shown[0] !== "none" || shown[1] !== "none" || shown[2] === "none") fail("embedded, the cube's page shows " + JSON.stringify(shown));
     await page.close();
   }
 
@@ -128,6 +159,47 @@ async function turnTheCube(browser, base, viewport, press, move, release, tapKey
 
 const cases = {
   examples,
+
+  // A program that asks nothing is played back once it ended, as LAND1 once its answers were
+  // in: the cube's run of four turns, its end exactly the native picture after them, and its
+  // start the first picture again.
+  async cube_player(browser, base) {
+    const { page, errors } = await openPage(browser, base + "/cube", "?speed=max");
+    await setGolden(page, golden("cube"));
+    await waitForGolden(page, "the first picture");
+    await page.focus("#screen");
+    for (const key of ["d", "d", "w", "ArrowLeft"]) await page.keyboard.press(key);
+    const turned = await nativeCube("1:d,2:d,3:w,4:a");
+    await setGolden(page, turned);
+    await waitForGolden(page, "four turns", 10000);
+    await page.keyboard.press("Escape");
+    await waitForState(page, "ended");
+    await page.waitForFunction(() => !document.getElementById("player").hidden && Number(document.getElementById("timeline").max) > 0,
+                               { timeout: 10000, polling: 50 }).catch(() => fail("no player after the end"));
+    if (!(await page.evaluate(() => window.matchesGolden()))) fail("the film's end is not the picture after the turns");
+    await setGolden(page, golden("cube"));
+    const seekTo = (at) => page.evaluate((at) => {
+      const t = document.getElementById("timeline");
+      t.value = String(at);
+      t.dispatchEvent(new Event("input"));
+    }, at);
+    // The first picture is whole from the draw that ends the first scene: natively, the least
+    // LAND1_STOP that shows it.
+    const want = readPalettePng(golden("cube")).rgb;
+    const shows = async (stop) => readPalettePng(await nativeCube("", { LAND1_STOP: String(stop) })).rgb.equals(want);
+    let low = 1, high = Number(await page.evaluate(() => document.getElementById("timeline").max));
+    while (low < high) {
+      const mid = Math.floor((low + high) / 2);
+      if (await shows(mid)) high = mid;
+      else low = mid + 1;
+    }
+    await seekTo(low);
+    await waitForGolden(page, "the film at draw " + low, 5000);
+    await seekTo(low - 1);
+    await page.waitForFunction(() => !window.matchesGolden(), { timeout: 5000, polling: 20 })
+      .catch(() => fail(`the film shows the whole first picture at draw ${low - 1} already`));
+    if (errors.length) fail("page errors: " + errors.join("; "));
+  },
 
   // The cube's link after two turns by keys replays them in a fresh page to the same canvas.
   async cube_link(browser, base) {

@@ -170,8 +170,9 @@ export class Film {
   }
 
   // Runs the recipe to its end, keeping states on the way. Resolves true, or false when the
-  // program refused (its lines in errors).
+  // program refused (its lines in errors) or the film was stopped. Once indexed, at once.
   async index() {
+    if (this.length !== null) return true;
     await Promise.race([this.arrival, this.finished]);
     if (this.held === null) return false;
     let lastBreak = performance.now();
@@ -192,10 +193,19 @@ export class Film {
       if (performance.now() - lastBreak > 12) {
         await new Promise((r) => setTimeout(r, 0));
         lastBreak = performance.now();
+        if (this.stopped) return false;
       }
       const next = (Math.floor(hold.moment / this.spacing) + 1) * this.spacing;
       await this.runTo(next);
     }
+  }
+
+  // Nobody wants this film any more: its making stops, its kept states go.
+  stop() {
+    this.stopped = true;
+    this.states = [];
+    this.refs.clear();
+    this.kept = 0;
   }
 
   // The last picture, copied: after the end the program is never run on from its end hold.
@@ -225,6 +235,15 @@ export class Film {
     }
     this.shown = this.position;
     return this.picture();
+  }
+
+  // The program's own screenshot of `moment`, taken with the program held exactly there.
+  async screenshot(moment) {
+    moment = Math.max(this.states[0].moment, Math.min(this.length, Math.round(moment)));
+    if (this.held.what !== 0 || this.position > moment || moment - this.position > this.spacing)
+      this.restore(stateBefore(this.states, moment) || this.states[0]);
+    if (this.position < moment) await this.runTo(moment);
+    this.module._land1_film_screenshot();
   }
 
   picture() {
