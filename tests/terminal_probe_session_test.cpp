@@ -17,8 +17,8 @@
 #include "tests/support/golden.h"
 #include "tests/support/pixel_terminal.h"
 #include "tests/support/pty_terminal.h"
-#include "tests/support/terminal_answers.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/terminal_answers.h"
 
 namespace {
 
@@ -27,8 +27,7 @@ using land1_test::PtyTerminal;
 
 // xterm's answers with the sizes its window operations (off by default) would give.
 const std::string kKitty = land1_test::kKittyAnswers;
-const std::string kXtermSixel =
-    "\x1b[6;20;10t\x1b[4;1000;1600t" + land1_test::kXtermSixelAnswers;
+const std::string kXtermSixel = "\x1b[6;20;10t\x1b[4;1000;1600t" + land1_test::kXtermSixelAnswers;
 const std::string kAttributesOnly = land1_test::kAttributesOnlyAnswers;
 
 // What the first picture starts with in each way of drawing.
