@@ -23,7 +23,7 @@ inline v128_t truncate32(v128_t v) {
 
 // A pair of samples on their way to the screen.
 struct Pixels {
-  v128_t shade, a, y, color;
+  v128_t shade, a, y, y_high, color;
 };
 
 }  // namespace
@@ -73,7 +73,9 @@ void row_sse2(const GridProjection& g, const Magnet& m, int16_t ky_first, int ro
     // Four samples a round, two pairs whose results are packed and stored together.
     for (int kx = 0; kx < kLaneRow; kx += 4) {
       Pixels p[2];
-      bool sure = true;
+      // Whether every truncation below is inside the 32-bit range (so none is -2^31), in
+      // 64-bit lanes.
+      v128_t inside = wasm_i32x4_splat(-1);
       for (int half = 0; half < 2; ++half) {
         const int at = kx + 2 * half;
         Pixels& q = p[half];
@@ -90,16 +92,18 @@ void row_sse2(const GridProjection& g, const Magnet& m, int16_t ky_first, int ro
         const v128_t low = wasm_f64x2_add(top, wasm_f64x2_sub(near, room));
         const v128_t high = wasm_f64x2_add(top, wasm_f64x2_add(near, room));
         q.y = wasm_i32x4_trunc_sat_f64x2_zero(low);
+        q.y_high = wasm_i32x4_trunc_sat_f64x2_zero(high);
         q.color = wasm_i32x4_trunc_sat_f64x2_zero(q.shade);
-        // Both truncations inside the 32-bit range (so neither is -2^31), and the bounds' y
-        // the same.
-        const v128_t inside =
+        inside = wasm_v128_and(
+            inside,
             wasm_v128_and(wasm_v128_and(wasm_f64x2_gt(low, lowest), wasm_f64x2_lt(high, highest)),
-                          wasm_f64x2_lt(wasm_f64x2_abs(q.shade), highest));
-        sure = sure && wasm_i64x2_bitmask(inside) == 3 &&
-               (wasm_i32x4_bitmask(wasm_i32x4_eq(q.y, wasm_i32x4_trunc_sat_f64x2_zero(high))) &
-                3) == 3;
+                          wasm_f64x2_lt(wasm_f64x2_abs(q.shade), highest)));
       }
+      // And the truncations of the bounds of every y the same.
+      const bool same = wasm_i32x4_all_true(
+          wasm_i32x4_eq(wasm_i32x4_shuffle(p[0].y, p[1].y, 0, 1, 4, 5),
+                        wasm_i32x4_shuffle(p[0].y_high, p[1].y_high, 0, 1, 4, 5)));
+      const bool sure = wasm_i64x2_bitmask(inside) == 3 && same;
       if (!sure) [[unlikely]] {
         // The exact way, pair by pair: the division, and the x86 truncations.
         for (int half = 0; half < 2; ++half) {

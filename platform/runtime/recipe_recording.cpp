@@ -15,8 +15,9 @@ Recipe Runtime::recipe_now(bool mid_run) const {
   if (log.read_attempted) r.answers = log.answers;
   r.keys.reserve(log.keys.size());
   for (const SeenKey& k : log.keys) r.keys.push_back({k.poll, k.byte});
-  r.from = settings_.from;
   if (mid_run) r.stop = log.program_draws(machine.activity.draws);
+  // A moment to show first after the capture's own means nothing to it.
+  if (settings_.from && (!r.stop || *settings_.from <= *r.stop)) r.from = settings_.from;
   return r;
 }
 

@@ -799,6 +799,29 @@ cases.player_moments = async (browser, base) => {
         fail(`moment ${moment} (seed ${seed}): ${why}`);
       }
     }
+    // The screenshot of a played-back moment is the program's own: the native PNG's bytes.
+    await seekTo(page, magnet);
+    await page.evaluate(() => {
+      window.downloads = [];
+      HTMLAnchorElement.prototype.click = function () { window.downloads.push({ name: this.download, href: this.href }); };
+    });
+    await page.click("#screenshot");
+    await page.waitForFunction(() => window.downloads.length === 1, { timeout: 5000 })
+      .catch(() => fail("the played-back run's screenshot gave no download"));
+    const png = Buffer.from(await page.evaluate(async () => {
+      const bytes = new Uint8Array(await (await fetch(window.downloads[0].href)).arrayBuffer());
+      let text = "";
+      for (let at = 0; at < bytes.length; at += 8192) text += String.fromCharCode(...bytes.subarray(at, at + 8192));
+      return btoa(text);
+    }), "base64");
+    const shot = path.join(dir, "native.png");
+    const r = await nativeRun({ LAND1_ANSWERS: "5 10 5 5", LAND1_CLOCK: "7", LAND1_FROM: "1", LAND1_STOP: String(magnet),
+                                LAND1_SCREENSHOT: shot });
+    if (r.status !== 0) fail("the native screenshot: " + r.stderr);
+    if (!png.equals(fs.readFileSync(shot))) {
+      fs.writeFileSync(path.join(process.cwd(), "web_player_shot.png"), png);
+      fail(`the played-back screenshot (web_player_shot.png) is not the native one of moment ${magnet}`);
+    }
     if (errors.length) fail("page errors: " + errors.join("; "));
   } finally {
     fs.rmSync(dir, { recursive: true, force: true });
@@ -818,6 +841,19 @@ cases.player_seek = async (browser, base) => {
   await new Promise((r) => setTimeout(r, 300));
   if ((await shown()) !== 20000 || (await page.evaluate(() => window.canvasHash())) !== poster) fail("a moment's link does not open paused");
   await seekTo(page, 3000);
+  // A screenshot before the link's moment: its recipe stops there and shows nothing first.
+  await page.evaluate(() => {
+    window.downloads = [];
+    HTMLAnchorElement.prototype.click = function () { window.downloads.push({ name: this.download, href: this.href }); };
+  });
+  await page.click("#screenshot");
+  await page.waitForFunction(() => window.downloads.length === 1, { timeout: 5000 })
+    .catch(() => fail("the screenshot gave no download"));
+  const recipe = await page.evaluate(async () => {
+    const bytes = new Uint8Array(await (await fetch(window.downloads[0].href)).arrayBuffer());
+    return /Recipe\0([^\0]*?)\x00*(?:[\s\S]{4}IDAT|$)/.exec(new TextDecoder("latin1").decode(bytes))?.[1] || "";
+  });
+  if (!/^LAND1 \S+ clock=1000 answers=5,10,5,5 stop=3000/.test(recipe)) fail("the screenshot's recipe: " + JSON.stringify(recipe));
   await seekTo(page, 20000);
   if ((await page.evaluate(() => window.canvasHash())) !== poster) fail("back to 3000 and on to 20000: other bytes");
   await seekTo(page, film.length);

@@ -43,8 +43,8 @@ async function pointOf(page, x, y) {
 
 // Each example's page at full speed: its golden picture, its screenshot the native program's
 // own of the same moment byte for byte (replayed from the screenshot's recipe), its title, its
-// own keys on the keypad, and Esc ends it with status 0. The index lists every program with
-// its picture.
+// own keys on the keypad, and Esc ends it with status 0; a recording and embedding as in
+// LAND1's page. The index lists every program with its picture.
 async function examples(browser, base) {
   const table = [
     ["plot", ["Escape", "q", " "], process.env.LAND1_PLOT],
@@ -80,6 +80,34 @@ async function examples(browser, base) {
     const end = await state(page);
     if (end.status !== "0" || end.message !== name + " ended.") fail(`${name}: after Esc ${JSON.stringify(end)}`);
     if (errors.length) fail(`${name}: page errors: ` + errors.join("; "));
+    await page.close();
+  }
+
+  // ?record= records the widgets' run and downloads it at its end: byte for byte the native
+  // recording of the GIF's recipe.
+  {
+    const { page, errors } = await openPage(browser, base + "/widgets", "?record=run.gif&speed=max");
+    await catchDownloads(page);
+    await waitForTitle(page, "waiting for a key", "the recorded widgets");
+    await page.focus("#screen");
+    await page.keyboard.press("Escape");
+    await waitForState(page, "ended");
+    await waitForDownloads(page, 1, "the recorded widgets");
+    const [gif] = await downloaded(page);
+    if (gif.name !== "run.gif") fail("the recording is named " + gif.name);
+    const native = (await runNative({ "page.gif": gif.bytes }, { LAND1_REPLAY: "page.gif", LAND1_RECORD: "native.gif" },
+                                    process.env.LAND1_WIDGETS))["native.gif"];
+    if (!native.equals(gif.bytes)) fail("the page's recording is not the native one of its recipe");
+    if (errors.length) fail("the recorded widgets: page errors: " + errors.join("; "));
+    await page.close();
+  }
+  // Embedded, the cube's page is its picture alone.
+  {
+    const { page } = await openPage(browser, base + "/cube", "?embed=1&speed=max");
+    await setGolden(page, golden("cube"));
+    await waitForGolden(page, "the embedded cube");
+    const shown = await page.evaluate(() => ["#bar", "#about", "#screen"].map((s) => getComputedStyle(document.querySelector(s)).display));
+    if (shown[0] !== "none" || shown[1] !== "none" || shown[2] === "none") fail("embedded, the cube's page shows " + JSON.stringify(shown));
     await page.close();
   }
 

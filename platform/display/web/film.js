@@ -237,6 +237,15 @@ export class Film {
     return this.picture();
   }
 
+  // The program's own screenshot of `moment`, taken with the program held exactly there.
+  async screenshot(moment) {
+    moment = Math.max(this.states[0].moment, Math.min(this.length, Math.round(moment)));
+    if (this.held.what !== 0 || this.position > moment || moment - this.position > this.spacing)
+      this.restore(stateBefore(this.states, moment) || this.states[0]);
+    if (this.position < moment) await this.runTo(moment);
+    this.module._land1_film_screenshot();
+  }
+
   picture() {
     const heap = this.heap(), s = this.screenAt;
     return { width: s.width, height: s.height, pixels: heap.subarray(s.pixels, s.pixels + s.width * s.height),

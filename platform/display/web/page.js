@@ -1,5 +1,6 @@
-// The page's start-up and the life of its runs: the program's files, the canvas and its
-// layout, the toolbar, the run's start and end. The page names its program on <body>:
+// The page's start-up and the life of its runs: the canvas and its layout, the toolbar, a
+// run's start and end, live (the program shown as it runs) or played back (its film, with the
+// player's bar). The page names its program on <body>:
 // data-program (the files PROGRAM.js and PROGRAM.wasm, the program's argv[0]) and data-name
 // (how the page calls it; the program's name in capitals unless given).
 import { createConsoleMirror } from "./console_text.js";
@@ -8,11 +9,11 @@ import { Film } from "./film.js";
 import { installKeys } from "./keys.js";
 import { createPlayer, kDrawsPerSecond } from "./player.js";
 import { clipQuery, filmQuery, isPlayedBack, momentLink, showRecipe } from "./recipe_link.js";
+import { createProgram, unseenPage, yieldNow } from "./program.js";
 import { createSpeaker } from "./speaker.js";
 
 const program = document.body.dataset.program || "land1";
 const programName = document.body.dataset.name || program.toUpperCase();
-const files = { js: program + ".js", wasm: program + ".wasm" };
 // What the screen shows while the program runs and once it waits for a key, in its own words.
 const screenSays = { running: document.body.dataset.running || "running",
                      waiting: document.body.dataset.waiting || "waiting for a key" };
@@ -88,12 +89,6 @@ showKeypad(touch);
 
 const speaker = createSpeaker();
 
-// Handing the thread back for no time at all: a message, which timers' clamping does not slow.
-const channel = new MessageChannel();
-const resumes = [];
-channel.port1.onmessage = () => { const resume = resumes.shift(); if (resume) resume(); };
-function yieldNow(resume) { resumes.push(resume); channel.port2.postMessage(0); }
-
 // An event for the program running live (a film's program takes none).
 function deliver(event) {
   if (!run || run.ended || run.film) return;
@@ -133,8 +128,8 @@ const player = createPlayer({
     document.title = pageTitle;
     run = filmRun(player.film, run.recipeLine);
     document.body.dataset.state = "running";
-    // No program runs that could take a picture.
-    buttons.record.disabled = buttons.screenshot.disabled = true;
+    // No program runs that could record; the film takes the screenshots.
+    buttons.record.disabled = true;
   },
   clip: (from, to) => recordClip(from, to),
 });
@@ -144,7 +139,15 @@ installKeys({
   takesKeys: () => Boolean(run && !run.ended && !run.film),
   mode: () => mode,
   allowSound: speaker.allow,
-  claim: (e) => player.claim(e),
+  claim: (e) => {
+    // Ctrl+F5 on a played-back run: the film's screenshot.
+    if (run && run.film && e.key === "F5" && e.ctrlKey && !e.shiftKey && !e.altKey) {
+      e.preventDefault();
+      filmScreenshot();
+      return true;
+    }
+    return player.claim(e);
+  },
   press: (key) => player.press(key),
 });
 
@@ -178,7 +181,12 @@ buttons.fullscreen.addEventListener("click", () => {
   speaker.allow();
   toggleFullscreen();
 });
-buttons.screenshot.addEventListener("click", () => hotKey(1));
+// A played-back run's screenshot is its film's program's own, of the moment shown.
+function filmScreenshot() {
+  if (run && run.film && !run.ended && run.film.length !== null) run.film.screenshot(player.moment);
+  focusScreen();
+}
+buttons.screenshot.addEventListener("click", () => (run && run.film ? filmScreenshot() : hotKey(1)));
 buttons.link.addEventListener("click", copyLink);
 buttons.keys.addEventListener("click", () => showKeypad(keypad.hidden));
 buttons.again.addEventListener("click", () => start());
@@ -226,6 +234,9 @@ function failed(page, why) {
   document.body.dataset.state = "failed";
 }
 
+const loader = createProgram(program, (page, why) => failed(page, why));
+const launch = loader.launch;
+
 // Once it has been here the page works without the network too (service_worker.js). The
 // worker's first fetches wait until a second after the program's first question, or 3 s at
 // most.
@@ -236,67 +247,6 @@ function registerWorker() {
   navigator.serviceWorker.register("service_worker.js").catch(() => {});
 }
 setTimeout(registerWorker, 3000);
-
-// The server's answer to a failed fetch of `name`, as the page says it.
-const notArrived = (name, r) => `${name} did not arrive (the server answered ${r.status} ${r.statusText})`.replace(" )", ")");
-
-// The program's code, fetched and compiled once for every run of the page.
-let compiled = null;
-async function compileProgram() {
-  let response;
-  try {
-    response = await fetch(files.wasm, { credentials: "same-origin" });
-  } catch {
-    throw `${files.wasm} did not arrive (the network is off or the server is gone)`;
-  }
-  if (!response.ok) throw notArrived(files.wasm, response);
-  try {
-    if ((response.headers.get("Content-Type") || "").startsWith("application/wasm"))
-      return await WebAssembly.compileStreaming(response);
-    return await WebAssembly.compile(await response.arrayBuffer());
-  } catch (error) {
-    throw error instanceof WebAssembly.CompileError ? `${files.wasm} is damaged (it is not a complete WebAssembly program)`
-                                                    : `${files.wasm} could not be read (${error.message})`;
-  }
-}
-function instantiate(page, imports, receive) {
-  compiled = compiled || compileProgram();
-  compiled.then((module) => WebAssembly.instantiate(module, imports)
-                 .catch(() => { throw `${files.wasm} does not belong to this ${files.js} (files of two builds)`; })
-                 .then((instance) => receive(instance, module)))
-    .catch((why) => { compiled = null; failed(page, String(why)); });
-  return {};
-}
-
-// Starts the program on `page` (its Module.page). `on`: module(land1) once it is there,
-// printErr(line), ended(status, reason) however it ends, and print(line) for its standard
-// output (the browser's console unless given).
-function launch(page, on) {
-  window.createLand1({
-    page,
-    thisProgram: program,  // the program's own name, in its title
-    instantiateWasm: (imports, receive) => instantiate(page, imports, receive),
-    print: on.print || ((text) => console.log(text)),
-    printErr: on.printErr,
-    // Every way out of the program ends here, with its status.
-    onExit: (status) => on.ended(status, ""),
-    quit: (status, thrown) => {
-      on.ended(status, "");
-      throw thrown;
-    },
-    onAbort: (what) => on.ended(-1, String(what)),
-  }).then((land1) => {
-    page.module = land1;
-    if (on.module) on.module(land1);
-    // argv is { program, NULL }, as a shell would start it.
-    const argv = land1._malloc(8);
-    land1.HEAPU32[argv >> 2] = land1.allocateUTF8(program);
-    land1.HEAPU32[(argv >> 2) + 1] = 0;
-    return land1.ccall("main", "number", ["number", "number"], [1, argv], { async: true })
-                .then((status) => land1._exit(status));
-  })
-    .catch((error) => { if (!(error && error.name === "ExitStatus")) on.ended(-1, String(error)); });
-}
 
 // The canvas for a screen of `width` × `height`, and the buttons that need one.
 function showCanvas(width, height) {
@@ -310,17 +260,10 @@ function showCanvas(width, height) {
   focusScreen();
 }
 
-// A page object for a program nobody sees (a film's, a clip's).
-function unseenPage(more) {
-  const page = {
-    query: "", events: [], wake: null, open() {}, close() {}, present() {}, text() {}, tone() {},
-    setTitle() {}, screenshot() {}, download() {}, toggleFullscreen() {}, recipe() {},
-    wait: () => new Promise((resolve) => yieldNow(resolve)),
-  };
-  return Object.assign(page, more);
-}
 function launchFilm(query) {
-  return new Film(query, (page, on) => launch(Object.assign(page, unseenPage(page)), { print() {}, ...on }));
+  const more = { download: downloads.receive, taken: downloads.taken() };
+  return new Film(query, (page, on) => launch(Object.assign(page, unseenPage({ ...page, ...more })),
+                                              { print() {}, ...on }));
 }
 
 // The run the page shows as a film: `film`, indexed or on its way; `line` a recipe line of the
@@ -355,8 +298,8 @@ async function playBack(again) {
   const first = await film.seek(0);
   if (run !== page) return;
   showCanvas(first.width, first.height);
-  // No program runs that could take a picture.
-  buttons.record.disabled = buttons.screenshot.disabled = true;
+  // No program runs that could record; the film takes the screenshots.
+  buttons.record.disabled = true;
   showAbout(false);
   const from = fields.get("from");
   tellCut(film);
@@ -519,21 +462,5 @@ function start() {
   });
 }
 
-// The program's script, after this one (and the page's first picture).
-function programArrived() {
-  if (typeof window.createLand1 === "function") start();
-  else failed(null, `${files.js} is damaged (it does not define the program)`);
-}
-function programMissing() {
-  fetch(files.js, { method: "HEAD" }).then(
-    (r) => failed(null, notArrived(files.js, r)),
-    () => failed(null, `${files.js} did not arrive (the network is off or the server is gone)`));
-}
-// Fetched and compiled while the program's script arrives.
-compiled = compileProgram();
-compiled.catch(() => {});  // a failure is told when a run asks for the program
-const script = document.createElement("script");
-script.src = files.js;
-script.onload = programArrived;
-script.onerror = programMissing;
-document.body.appendChild(script);
+// The program's script and code, fetched now; a run starts once they are here.
+loader.load(start);

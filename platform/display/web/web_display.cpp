@@ -251,7 +251,13 @@ void tell_page(int byte) {
 
 std::string unavailable(bool) { return {}; }
 
-std::unique_ptr<Display> create(const Settings&, InputSink&) {
+namespace {
+// Where a film's display delivers: the page takes a film's screenshot through it.
+InputSink* film_sink = nullptr;
+}  // namespace
+
+std::unique_ptr<Display> create(const Settings&, InputSink& sink) {
+  film_sink = land1_web_film() != 0 ? &sink : nullptr;
   land1_web_no_prompt();
   // The names the page handed over stay taken, as a folder's files do natively: the next
   // capture of this run takes the next number.
@@ -288,3 +294,9 @@ std::vector<std::string> page_notes() { return unknown_key_notes(page_query()); 
 
 // The page asks for the recipe of the run so far (its Copy link button).
 extern "C" EMSCRIPTEN_KEEPALIVE void land1_recipe_now() { platform::web::tell_recipe(); }
+
+// The page's player asks a film held at a moment for the screenshot of that moment (as the
+// screenshot key would take it), handed over as a download.
+extern "C" EMSCRIPTEN_KEEPALIVE void land1_film_screenshot() {
+  if (platform::web::film_sink) platform::web::film_sink->hotkey(platform::Hotkey::screenshot);
+}
