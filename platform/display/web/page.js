@@ -1,5 +1,6 @@
-// The page's start-up and the life of its runs: the program's files, the canvas and its
-// layout, the toolbar, the run's start and end. The page names its program on <body>:
+// The page's start-up and the life of its runs: the canvas and its layout, the toolbar, a
+// run's start and end, live (the program shown as it runs) or played back (its film, with the
+// player's bar). The page names its program on <body>:
 // data-program (the files PROGRAM.js and PROGRAM.wasm, the program's argv[0]) and data-name
 // (how the page calls it; the program's name in capitals unless given).
 import { createConsoleMirror } from "./console_text.js";
@@ -8,11 +9,11 @@ import { Film } from "./film.js";
 import { installKeys } from "./keys.js";
 import { createPlayer, kDrawsPerSecond } from "./player.js";
 import { clipQuery, filmQuery, isPlayedBack, momentLink, showRecipe } from "./recipe_link.js";
+import { createProgram, unseenPage, yieldNow } from "./program.js";
 import { createSpeaker } from "./speaker.js";
 
 const program = document.body.dataset.program || "land1";
 const programName = document.body.dataset.name || program.toUpperCase();
-const files = { js: program + ".js", wasm: program + ".wasm" };
 // What the screen shows while the program runs and once it waits for a key, in its own words.
 const screenSays = { running: document.body.dataset.running || "running",
                      waiting: document.body.dataset.waiting || "waiting for a key" };
@@ -87,12 +88,6 @@ function showKeypad(on) {
 showKeypad(touch);
 
 const speaker = createSpeaker();
-
-// Handing the thread back for no time at all: a message, which timers' clamping does not slow.
-const channel = new MessageChannel();
-const resumes = [];
-channel.port1.onmessage = () => { const resume = resumes.shift(); if (resume) resume(); };
-function yieldNow(resume) { resumes.push(resume); channel.port2.postMessage(0); }
 
 // An event for the program running live (a film's program takes none).
 function deliver(event) {
@@ -239,6 +234,9 @@ function failed(page, why) {
   document.body.dataset.state = "failed";
 }
 
+const loader = createProgram(program, (page, why) => failed(page, why));
+const launch = loader.launch;
+
 // Once it has been here the page works without the network too (service_worker.js). The
 // worker's first fetches wait until a second after the program's first question, or 3 s at
 // most.
@@ -249,67 +247,6 @@ function registerWorker() {
   navigator.serviceWorker.register("service_worker.js").catch(() => {});
 }
 setTimeout(registerWorker, 3000);
-
-// The server's answer to a failed fetch of `name`, as the page says it.
-const notArrived = (name, r) => `${name} did not arrive (the server answered ${r.status} ${r.statusText})`.replace(" )", ")");
-
-// The program's code, fetched and compiled once for every run of the page.
-let compiled = null;
-async function compileProgram() {
-  let response;
-  try {
-    response = await fetch(files.wasm, { credentials: "same-origin" });
-  } catch {
-    throw `${files.wasm} did not arrive (the network is off or the server is gone)`;
-  }
-  if (!response.ok) throw notArrived(files.wasm, response);
-  try {
-    if ((response.headers.get("Content-Type") || "").startsWith("application/wasm"))
-      return await WebAssembly.compileStreaming(response);
-    return await WebAssembly.compile(await response.arrayBuffer());
-  } catch (error) {
-    throw error instanceof WebAssembly.CompileError ? `${files.wasm} is damaged (it is not a complete WebAssembly program)`
-                                                    : `${files.wasm} could not be read (${error.message})`;
-  }
-}
-function instantiate(page, imports, receive) {
-  compiled = compiled || compileProgram();
-  compiled.then((module) => WebAssembly.instantiate(module, imports)
-                 .catch(() => { throw `${files.wasm} does not belong to this ${files.js} (files of two builds)`; })
-                 .then((instance) => receive(instance, module)))
-    .catch((why) => { compiled = null; failed(page, String(why)); });
-  return {};
-}
-
-// Starts the program on `page` (its Module.page). `on`: module(land1) once it is there,
-// printErr(line), ended(status, reason) however it ends, and print(line) for its standard
-// output (the browser's console unless given).
-function launch(page, on) {
-  window.createLand1({
-    page,
-    thisProgram: program,  // the program's own name, in its title
-    instantiateWasm: (imports, receive) => instantiate(page, imports, receive),
-    print: on.print || ((text) => console.log(text)),
-    printErr: on.printErr,
-    // Every way out of the program ends here, with its status.
-    onExit: (status) => on.ended(status, ""),
-    quit: (status, thrown) => {
-      on.ended(status, "");
-      throw thrown;
-    },
-    onAbort: (what) => on.ended(-1, String(what)),
-  }).then((land1) => {
-    page.module = land1;
-    if (on.module) on.module(land1);
-    // argv is { program, NULL }, as a shell would start it.
-    const argv = land1._malloc(8);
-    land1.HEAPU32[argv >> 2] = land1.allocateUTF8(program);
-    land1.HEAPU32[(argv >> 2) + 1] = 0;
-    return land1.ccall("main", "number", ["number", "number"], [1, argv], { async: true })
-                .then((status) => land1._exit(status));
-  })
-    .catch((error) => { if (!(error && error.name === "ExitStatus")) on.ended(-1, String(error)); });
-}
 
 // The canvas for a screen of `width` × `height`, and the buttons that need one.
 function showCanvas(width, height) {
@@ -323,15 +260,6 @@ function showCanvas(width, height) {
   focusScreen();
 }
 
-// A page object for a program nobody sees (a film's, a clip's).
-function unseenPage(more) {
-  const page = {
-    query: "", events: [], wake: null, open() {}, close() {}, present() {}, text() {}, tone() {},
-    setTitle() {}, screenshot() {}, download() {}, toggleFullscreen() {}, recipe() {},
-    wait: () => new Promise((resolve) => yieldNow(resolve)),
-  };
-  return Object.assign(page, more);
-}
 function launchFilm(query) {
   const more = { download: downloads.receive, taken: downloads.taken() };
   return new Film(query, (page, on) => launch(Object.assign(page, unseenPage({ ...page, ...more })),
@@ -534,21 +462,5 @@ function start() {
   });
 }
 
-// The program's script, after this one (and the page's first picture).
-function programArrived() {
-  if (typeof window.createLand1 === "function") start();
-  else failed(null, `${files.js} is damaged (it does not define the program)`);
-}
-function programMissing() {
-  fetch(files.js, { method: "HEAD" }).then(
-    (r) => failed(null, notArrived(files.js, r)),
-    () => failed(null, `${files.js} did not arrive (the network is off or the server is gone)`));
-}
-// Fetched and compiled while the program's script arrives.
-compiled = compileProgram();
-compiled.catch(() => {});  // a failure is told when a run asks for the program
-const script = document.createElement("script");
-script.src = files.js;
-script.onload = programArrived;
-script.onerror = programMissing;
-document.body.appendChild(script);
+// The program's script and code, fetched now; a run starts once they are here.
+loader.load(start);
