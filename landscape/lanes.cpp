@@ -26,8 +26,10 @@ namespace {
 
 Lanes processor_lanes() {
 #ifdef LAND1_AVX512_ROWS
-  // The 512-bit row also uses AVX2's 256-bit integer instructions.
-  if (LAND1_HAS(AVX512F, "avx512f") && LAND1_HAS(AVX2, "avx2")) return Lanes::avx512;
+  // The 512-bit row also uses AVX-512's instructions on 256-bit vectors and AVX2's 256-bit
+  // integer ones.
+  if (LAND1_HAS(AVX512F, "avx512f") && LAND1_HAS(AVX512VL, "avx512vl") && LAND1_HAS(AVX2, "avx2"))
+    return Lanes::avx512;
 #endif
 #ifdef LAND1_AVX2_ROWS
   if (LAND1_HAS(AVX2, "avx2")) return Lanes::avx2;

@@ -1,6 +1,7 @@
-// The magnet row eight samples at a time in AVX-512 (its foundation, with AVX2 for the
-// 32-bit lanes). This file alone is compiled for it: it uses no inline function that other
-// files share, so none compiled here can stand in for theirs on a processor without it.
+// The magnet row eight samples at a time in AVX-512 (its foundation, its instructions on
+// 256-bit vectors, and AVX2 for the 32-bit lanes). This file alone is compiled for it: it uses
+// no inline function that other files share, so none compiled here can stand in for theirs on
+// a processor without it.
 
 // GCC 12's header leaves the unused destination of some conversions undefined on purpose and
 // then warns about it.
@@ -26,29 +27,20 @@ void row_avx512(const GridProjection& g, const Magnet& m, int16_t ky_first, int 
   const __m512d fifty = _mm512_set1_pd(50.0), thirty = _mm512_set1_pd(30.0);
   const __m512d sign = _mm512_set1_pd(-0.0);
   const __m256i indefinite = _mm256_set1_epi32(INT32_MIN), width = _mm256_set1_epi16(320);
-  // The low 16 bits, and the low byte, of each 32-bit lane side by side in each 128-bit half;
-  // then the halves' results next to each other.
-  const __m256i words = _mm256_setr_epi8(0, 1, 4, 5, 8, 9, 12, 13, -1, -1, -1, -1, -1, -1, -1, -1,
-                                         0, 1, 4, 5, 8, 9, 12, 13, -1, -1, -1, -1, -1, -1, -1, -1);
-  const __m256i bytes =
-      _mm256_setr_epi8(0, 4, 8, 12, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 0, 4, 8, 12, -1,
-                       -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1);
-  const __m256i join_words = _mm256_setr_epi32(0, 1, 4, 5, 2, 3, 6, 7);
-  const __m256i join_bytes = _mm256_setr_epi32(0, 4, 1, 2, 3, 5, 6, 7);
-  const __m256i eight = _mm256_set1_epi32(8);
-  const __m256i gx0 = _mm256_sub_epi32(_mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7),
-                                       _mm256_set1_epi32(m.x));  // kx - m.x
   const double* __restrict dx = g.dx;
+  // (kx - m.x)^2 for every column, the same in every row.
+  alignas(32) int32_t across[kLaneRow];
+  for (int kx = 0; kx < kLaneRow; ++kx) across[kx] = (kx - m.x) * (kx - m.x);
   // First every height, then every pixel: each pass's chain from load to store is half the
   // whole, so the processor keeps more samples in flight and the divider busy.
   for (int r = 0; r < rows; ++r) {
     const int dy = ky_first - r - m.y;
     const __m256i dy2 = _mm256_set1_epi32(dy * dy);
-    __m256i gx = gx0;
     float* __restrict heights = land.row(ky_first - r);
-    for (int kx = 0; kx < kLaneRow; kx += 8, gx = _mm256_add_epi32(gx, eight)) {
+    for (int kx = 0; kx < kLaneRow; kx += 8) {
       // (kx - m.x)^2 + dy^2 as 16-bit integers, then as doubles.
-      const __m256i sum = _mm256_add_epi32(_mm256_mullo_epi32(gx, gx), dy2);
+      const __m256i sum =
+          _mm256_add_epi32(_mm256_load_si256(reinterpret_cast<const __m256i*>(across + kx)), dy2);
       const __m512d grid = _mm512_cvtepi32_pd(_mm256_srai_epi32(_mm256_slli_epi32(sum, 16), 16));
       const __m512d old = _mm512_cvtps_pd(_mm256_load_ps(heights + kx));
       const __m512d height = _mm512_sub_pd(old, level);
@@ -81,14 +73,11 @@ void row_avx512(const GridProjection& g, const Magnet& m, int16_t ky_first, int 
       const __m256i color = _mm512_cvttpd_epi32(shade), y = _mm512_cvttpd_epi32(sy);
       const __m256i x = _mm256_load_si256(reinterpret_cast<const __m256i*>(screen_x + kx));
       const __m256i offset = _mm256_add_epi16(_mm256_mullo_epi16(y, width), x);
-      // Each half's four words (or bytes) in its low dword or two, then the halves joined.
-      const __m256i w = _mm256_permutevar8x32_epi32(_mm256_shuffle_epi8(offset, words), join_words);
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(offsets + kx), _mm256_castsi256_si128(w));
-      const __m256i b = _mm256_permutevar8x32_epi32(_mm256_shuffle_epi8(color, bytes), join_bytes);
-      _mm_storel_epi64(reinterpret_cast<__m128i*>(colors + kx), _mm256_castsi256_si128(b));
-      if (_mm256_movemask_epi8(_mm256_or_si256(_mm256_cmpeq_epi32(color, indefinite),
-                                               _mm256_cmpeq_epi32(y, indefinite))) != 0)
-          [[unlikely]] {
+      // Each lane's low 16 bits, and low byte, side by side.
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(offsets + kx), _mm256_cvtepi32_epi16(offset));
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(colors + kx), _mm256_cvtepi32_epi8(color));
+      if ((_mm256_cmpeq_epi32_mask(color, indefinite) | _mm256_cmpeq_epi32_mask(y, indefinite)) !=
+          0) [[unlikely]] {
         // Out of the 32-bit range (or -2^31 itself): the exact conversions decide, below.
         _mm512_store_pd(exact_y + kx, sy);
         _mm512_store_pd(exact_shade + kx, shade);
