@@ -551,6 +551,10 @@ cases.accessible = async (browser, base) => {
   };
   await page.waitForFunction((p) => document.getElementById("console").textContent.includes(p), { timeout: 5000 }, prompt)
     .catch(() => fail("the console's text never showed the prompt"));
+  // The text comes as it is written; the canvas's name with the frame in which the line
+  // editor waits, a moment later.
+  await page.waitForFunction((p) => document.getElementById("screen").getAttribute("aria-label").includes(p),
+                             { timeout: 5000 }, prompt).catch(() => {});
   await page.screenshot({ path: path.join(process.cwd(), "web_desktop_prompt.png") });
   const tree = await names();
   if (!tree.some((n) => n.name.includes(prompt) && n.role !== "image")) fail("no text of the prompt in the accessibility tree");
