@@ -213,19 +213,28 @@ void expect_shows(const land1_test::PixelTerminal& t, const PixelLayout& l, cons
 TEST(KittyStream, DecodedItEqualsEveryFrame) {
   for (const bool edits : {true, false}) {
     KittyEncoder encoder(deflate, edits);
-    encoder.lay_out(100, 31, {10, 20}, {320, 200});  // 2 x: 640 x 480
+    encoder.lay_out(100, 31, {10, 20}, {320, 200});  // 2 x: 640 x 480, 64 x 24 cells
+    EXPECT_EQ(encoder.placement().cols, 64);
+    EXPECT_EQ(encoder.placement().rows, 24);
+    EXPECT_EQ(encoder.placement().col, 18);
+    EXPECT_EQ(encoder.placement().row, 3);
     land1_test::PixelTerminal terminal(100, 31, 10, 20);
-    const PixelLayout l = fit_pixels(100, 31, {10, 20}, {320, 200});
     for (int step = 0; step < 5; ++step) {
       const Picture p = test_picture(step);
       terminal.feed(encoder.encode(p, std::nullopt));
       ASSERT_EQ(terminal.error(), "");
-      expect_shows(terminal, l, p, step);
+      std::string where;
+      EXPECT_EQ(land1_test::kitty_mismatches(terminal, p, where), 0) << step << ": " << where;
+      EXPECT_EQ(terminal.kitty_cols(), 64);
+      EXPECT_EQ(terminal.kitty_rows(), 24);
       EXPECT_EQ(encoder.encode(p, std::nullopt), "") << "nothing changed, nothing sent";
     }
     if (edits) {
       EXPECT_GT(terminal.kitty_commands(), 5) << "edits after the first frame";
     }
+    // The mouse pointer's cell is the image's pixel under it.
+    EXPECT_EQ(encoder.pixel_at(18, 3), (platform::Point{2, 4}));
+    EXPECT_EQ(encoder.pixel_at(81, 26), (platform::Point{317, 195}));
     terminal.feed(encoder.finish());
     EXPECT_EQ(terminal.kitty_images(), 0) << "deleted at the end";
   }

@@ -101,12 +101,18 @@ TEST_P(TerminalProbeSession, RightPictureInTimeKeysKept) {
   platform::Picture screen;
   std::string error;
   ASSERT_TRUE(platform::read_png(shot, screen, error)) << error;
+  std::string where;
+  if (t.first_picture == kKittyImage) {
+    // The screen's own pixels, shown on 128 x 48 cells of 10 x 20: 4 x its 4:3 size.
+    EXPECT_EQ(land1_test::kitty_mismatches(terminal, screen, where), 0) << where;
+    EXPECT_EQ(terminal.kitty_cols(), 128);
+    EXPECT_EQ(terminal.kitty_rows(), 48);
+    return;
+  }
   const auto l = platform::terminal::fit_pixels(160, 50, {10, 20}, {320, 200});
   EXPECT_EQ(l.scale, 4);
-  std::string where;
   EXPECT_EQ(land1_test::mismatching_pixels(terminal, l.col0 * 10, l.row0 * 20,
-                                           platform::scaled_picture(screen, l.scale),
-                                           t.first_picture == kKittyImage ? 0 : 3, where),
+                                           platform::scaled_picture(screen, l.scale), 3, where),
             0)
       << t.name << ": " << where;
 }
@@ -137,7 +143,7 @@ TEST(TerminalProbeResize, AsksAgainAndDrawsAtTheNewSize) {
   ASSERT_TRUE(
       pty.read_until([&](const std::string& o) { return o.find("\x1b[c") != o.npos; }, 20s));
   pty.type(kKitty);
-  const std::string first = "a=T,f=24,o=z,i=19521,p=1,C=1,s=1280,v=960";
+  const std::string first = "a=T,f=24,o=z,i=19521,p=1,C=1,s=320,v=200,c=128,r=48";
   ASSERT_TRUE(pty.read_until([&](const std::string& o) { return o.find(first) != o.npos; }, 10s));
   const std::size_t before = pty.output().size();
   pty.resize(100, 31, 1000, 620);
@@ -146,7 +152,7 @@ TEST(TerminalProbeResize, AsksAgainAndDrawsAtTheNewSize) {
       pty.read_until([&](const std::string& o) { return o.find(again, before) != o.npos; }, 10s))
       << "the sizes asked again";
   pty.type("\x1b[6;20;10t\x1b[4;620;1000t\x1b[?62;c");
-  const std::string second = "a=T,f=24,o=z,i=19521,p=1,C=1,s=640,v=480";
+  const std::string second = "a=T,f=24,o=z,i=19521,p=1,C=1,s=320,v=200,c=64,r=24";
   EXPECT_TRUE(
       pty.read_until([&](const std::string& o) { return o.find(second, before) != o.npos; }, 10s));
   pty.type("\x03");  // Ctrl+C

@@ -80,8 +80,12 @@ PixelTerminal::PixelTerminal(int cols, int rows, int cw, int ch)
       sixel_layer_(std::size_t(cols) * std::size_t(cw) * std::size_t(rows) * std::size_t(ch), 0) {}
 
 uint32_t PixelTerminal::at(int x, int y) const {
-  if (kitty_present_ && x >= kx_ && y >= ky_ && x < kx_ + kw_ && y < ky_ + kh_)
-    return kitty_[std::size_t(y - ky_) * std::size_t(kw_) + std::size_t(x - kx_)];
+  const int shown_w = kc_ * cw_, shown_h = kr_ * ch_;
+  if (kitty_present_ && x >= kx_ && y >= ky_ && x < kx_ + shown_w && y < ky_ + shown_h) {
+    const std::size_t ix = std::size_t(int64_t(x - kx_) * kw_ / shown_w);
+    const std::size_t iy = std::size_t(int64_t(y - ky_) * kh_ / shown_h);
+    return kitty_[iy * std::size_t(kw_) + ix];
+  }
   return sixel_layer_[std::size_t(y) * std::size_t(cols_ * cw_) + std::size_t(x)];
 }
 
@@ -176,6 +180,9 @@ void PixelTerminal::kitty(std::string_view keys_text, std::string_view payload) 
     ky_ = row_ * ch_;
     kw_ = w;
     kh_ = h;
+    // Without c and r the image is shown at its own size.
+    kc_ = number(keys, "c") > 0 ? number(keys, "c") : (w + cw_ - 1) / cw_;
+    kr_ = number(keys, "r") > 0 ? number(keys, "r") : (h + ch_ - 1) / ch_;
     kitty_.assign(std::size_t(w) * std::size_t(h), 0);
   } else {
     x0 = number(keys, "x");
@@ -228,6 +235,21 @@ void PixelTerminal::sixel(std::string_view dcs) {
     }
   std::free(pixels);
   std::free(palette);
+}
+
+int kitty_mismatches(const PixelTerminal& t, const platform::Picture& want, std::string& where) {
+  if (t.kitty_width() != want.width || t.kitty_height() != want.height) {
+    where = "the image is " + std::to_string(t.kitty_width()) + " x " +
+            std::to_string(t.kitty_height());
+    return want.width * want.height;
+  }
+  int wrong = 0;
+  for (std::size_t i = 0; i < want.pixels.size(); ++i) {
+    const uint8_t* c = &want.palette[3u * want.pixels[i]];
+    if (t.kitty_pixels()[i] != (uint32_t(c[0]) << 16 | uint32_t(c[1]) << 8 | c[2]) && wrong++ < 3)
+      where += "pixel " + std::to_string(i) + " differs; ";
+  }
+  return wrong;
 }
 
 int mismatching_pixels(const PixelTerminal& t, int x0, int y0, const platform::Picture& want,

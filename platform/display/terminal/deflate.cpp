@@ -9,7 +9,7 @@ std::string deflate(std::string_view raw) {
   std::string out(size, '\0');
   // A fast level: the picture's changes go out 30 times a second.
   if (compress2(reinterpret_cast<Bytef*>(out.data()), &size,
-                reinterpret_cast<const Bytef*>(raw.data()), uLong(raw.size()), 1) != Z_OK)
+                reinterpret_cast<const Bytef*>(raw.data()), uLong(raw.size()), 9) != Z_OK)
     return {};
   out.resize(size);
   return out;

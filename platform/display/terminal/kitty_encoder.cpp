@@ -1,5 +1,7 @@
 #include "platform/display/terminal/kitty_encoder.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 #include "platform/display/terminal/pixel_frames.h"
@@ -10,8 +12,11 @@ namespace {
 // Base64 characters per chunk: the protocol's largest.
 constexpr std::size_t kChunk = 4096;
 
-// Rows of each changed band sent as one edit.
-constexpr int kBandRows = 16;
+// Edits of changed tiles this large (in the screen's pixels), neighbours in a row as one: the
+// fewest bytes for the magnet run's scattered changes (an edit's own words against the
+// unchanged pixels sent with it).
+constexpr int kBandRows = 8;
+constexpr int kTileColumns = 16;
 
 std::string rgb_of(const Picture& p, const Rect& r) {
   std::string out;
@@ -51,7 +56,26 @@ std::string base64(std::string_view in) {
 void KittyEncoder::lay_out(int cols, int rows, Size cell, Size mode) {
   mode_ = mode;
   layout_ = fit_pixels(cols, rows, cell, mode);
+  placement_ = {};
+  if (layout_.picture.width <= 0 || layout_.picture.height <= 0) return;
+  // The picture's size in whole cells, the nearest to it that fits.
+  const Size c = layout_.cell;
+  Placement& p = placement_;
+  p.cols = std::clamp((layout_.picture.width + c.width / 2) / c.width, 1, cols);
+  p.rows = std::clamp((layout_.picture.height + c.height / 2) / c.height, 1, rows - 1);
+  p.col = (cols - p.cols) / 2;
+  p.row = (rows - 1 - p.rows) / 2;
   shown_valid_ = false;
+}
+
+Point KittyEncoder::pixel_at(int col, int row) const {
+  const Placement& p = placement_;
+  if (p.cols <= 0 || p.rows <= 0) return {0, 0};
+  // The middle of the cell, in the image's pixels.
+  const int64_t x = (2 * int64_t(col - p.col) + 1) * mode_.width / (2 * int64_t(p.cols));
+  const int64_t y = (2 * int64_t(row - p.row) + 1) * mode_.height / (2 * int64_t(p.rows));
+  return {int(std::clamp<int64_t>(x, 0, mode_.width - 1)),
+          int(std::clamp<int64_t>(y, 0, mode_.height - 1))};
 }
 
 std::string KittyEncoder::command(const std::string& keys, std::string_view rgb) const {
@@ -97,9 +121,12 @@ void KittyEncoder::append_edit(std::string& out, const Picture& next, const Rect
 }
 
 std::string KittyEncoder::encode(const Picture& picture, std::optional<Point> pointer) {
-  if (layout_.picture.width <= 0 || layout_.picture.height <= 0) return {};
-  Picture next = picture_at_size(picture, layout_.picture, pointer);
-  const std::string size = ",s=" + std::to_string(next.width) + ",v=" + std::to_string(next.height);
+  if (placement_.cols <= 0 || picture.width <= 0 || picture.height <= 0) return {};
+  // The screen's own pixels: the terminal scales them to the cells.
+  Picture next = picture_at_size(picture, {picture.width, picture.height}, pointer);
+  const std::string size =
+      ",s=" + std::to_string(next.width) + ",v=" + std::to_string(next.height) +
+      ",c=" + std::to_string(placement_.cols) + ",r=" + std::to_string(placement_.rows);
   const std::string id = "i=" + std::to_string(kKittyImageId);
   std::string body;
   if (!shown_valid_ || !transmitted_ || !frame_edits_) {
@@ -107,12 +134,12 @@ std::string KittyEncoder::encode(const Picture& picture, std::optional<Point> po
       return {};
     // The whole image, placed at the picture's cell, the cursor left where it was. The same
     // image and placement ids replace what was there.
-    body = move_to_cell(layout_.col0, layout_.row0) +
+    body = move_to_cell(placement_.col, placement_.row) +
            command("a=T,f=24,o=z," + id + ",p=1,C=1" + size,
                    rgb_of(next, {{0, 0}, {next.width, next.height}}));
     transmitted_ = true;
   } else {
-    const std::vector<Rect> bands = changed_bands(shown_, next, kBandRows, 1);
+    const std::vector<Rect> bands = changed_tiles(shown_, next, kBandRows, kTileColumns);
     if (bands.empty()) return {};
     for (const Rect& r : bands) append_edit(body, next, r);
   }

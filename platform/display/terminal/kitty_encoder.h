@@ -1,8 +1,11 @@
 #pragma once
-// The exact picture as an image of the kitty graphics protocol: sent once whole, compressed,
-// then only what changed, as edits of the image's frame where the terminal keeps animation
-// frames (kitty), else the whole image again under the same image and placement ids (which
-// replaces it without a flicker). The image is deleted at the end.
+// The exact picture as an image of the kitty graphics protocol: the screen's own pixels, sent
+// once whole, compressed, then only what changed, as edits of the image's frame where the
+// terminal keeps animation frames (kitty), else the whole image again under the same image
+// and placement ids (which replaces it without a flicker). The terminal scales the image to
+// the cells it is placed on, as the window scales its picture: the largest 4:3 box of whole
+// cells (a whole multiple of the 4:3 size where the cells allow), centred. The image is
+// deleted at the end.
 
 #include <string>
 #include <string_view>
@@ -28,11 +31,15 @@ class KittyEncoder final : public PictureEncoder {
   std::string encode(const Picture& picture, std::optional<Point> pointer) override;
   int status_row() const override { return layout_.status_row(); }
   bool reduced() const override { return layout_.scale < 1; }
-  Point pixel_at(int col, int row) const override {
-    return pixel_under_cell(layout_, mode_, col, row);
-  }
+  Point pixel_at(int col, int row) const override;
   void invalidate() override { shown_valid_ = false; }
   std::string finish() override;
+
+  // The cells the image is placed on: its top left one and how many across and down.
+  struct Placement {
+    int col = 0, row = 0, cols = 0, rows = 0;
+  };
+  const Placement& placement() const { return placement_; }
 
  private:
   // One command: `keys`, then `rgb` (packed red, green, blue) compressed, in chunks.
@@ -44,6 +51,7 @@ class KittyEncoder final : public PictureEncoder {
   Compress compress_;
   bool frame_edits_;
   PixelLayout layout_;
+  Placement placement_;
   Size mode_{320, 200};
   Picture shown_;
   bool shown_valid_ = false;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 #include "platform/screenshot/capture_scale.h"
 
@@ -91,6 +92,41 @@ std::vector<Rect> changed_bands(const Picture& before, const Picture& after, int
     left = left / column_step * column_step;
     right = std::min(w - 1, (right / column_step + 1) * column_step - 1);
     out.push_back(Rect::from_corners(left, top, right, bottom - 1));
+  }
+  return out;
+}
+
+std::vector<Rect> changed_tiles(const Picture& before, const Picture& after, int band_height,
+                                int tile_width) {
+  std::vector<Rect> out;
+  tile_width = std::max(tile_width, 1);
+  for (const Rect& band : changed_bands(before, after, band_height, 1)) {
+    const bool all = before.width != after.width || before.height != after.height ||
+                     before.palette != after.palette || before.pixels.size() != after.pixels.size();
+    int run_left = -1, run_right = -1;
+    auto flush = [&] {
+      if (run_left >= 0)
+        out.push_back(Rect::from_corners(run_left, band.top(), run_right, band.bottom()));
+      run_left = -1;
+    };
+    for (int left = band.left() / tile_width * tile_width; left <= band.right();
+         left += tile_width) {
+      const int right = std::min(left + tile_width, after.width) - 1;
+      bool changed = all;
+      for (int y = band.top(); y <= band.bottom() && !changed; ++y) {
+        const std::size_t row = std::size_t(y) * std::size_t(after.width);
+        changed =
+            std::memcmp(&before.pixels[row + std::size_t(left)],
+                        &after.pixels[row + std::size_t(left)], std::size_t(right - left + 1)) != 0;
+      }
+      if (!changed) {
+        flush();
+        continue;
+      }
+      if (run_left < 0) run_left = left;
+      run_right = right;
+    }
+    flush();
   }
   return out;
 }

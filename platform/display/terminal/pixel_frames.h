@@ -25,6 +25,11 @@ Picture picture_at_size(const Picture& picture, Size size, std::optional<Point> 
 std::vector<Rect> changed_bands(const Picture& before, const Picture& after, int band_height,
                                 int column_step);
 
+// As changed_bands, but each band cut into tiles `tile_width` wide: the changed tiles, each
+// run of neighbouring ones as one rectangle.
+std::vector<Rect> changed_tiles(const Picture& before, const Picture& after, int band_height,
+                                int tile_width);
+
 // `body` as one synchronized update with the cursor saved and restored around it.
 std::string synchronized(std::string_view body);
 
