@@ -214,6 +214,25 @@ TEST_F(Graphics, SetrgbpaletteKeepsTheLow6Bits) {
   EXPECT_EQ(machine.dac[44][2], 63);
 }
 
+// Both ways video memory is cleared (the pages inside it go back to the system, the ends are
+// written): every byte reads 0 afterwards, the first and last and those at page boundaries too.
+TEST_F(Graphics, ModeSetAndRebootClearEveryByteOfVideoMemory) {
+  for (const char* way : {"mode set", "reboot"}) {
+    uint8_t* const bytes = machine.video_bytes();
+    for (std::size_t i = 0; i < kVideoMemoryBytes; ++i) bytes[i] = uint8_t(i % 251 + 1);
+    if (std::string(way) == "mode set") {
+      int driver = 10, mode = 0;  // the first installed driver, its 320 x 200 mode
+      initgraph(&driver, &mode, "");
+    } else {
+      platform::test_access::start_machine(0);
+    }
+    std::size_t nonzero = 0, first = kVideoMemoryBytes;
+    for (std::size_t i = 0; i < kVideoMemoryBytes; ++i)
+      if (machine.video_bytes()[i] != 0 && nonzero++ == 0) first = i;
+    EXPECT_EQ(nonzero, 0u) << way << ": the first at " << first;
+  }
+}
+
 TEST_F(Graphics, UnknownModeIsRefused) {
   int driver = 10, mode = 7;
   initgraph(&driver, &mode, "");

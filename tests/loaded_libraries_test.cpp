@@ -111,16 +111,36 @@ TEST(LoadedLibraries, CapturesLibrariesOnlyWhenACaptureOrAReplayOfOneNeedsThem) 
   }
 }
 
-// The program in a prefix of its own, whose captures' module is missing or is no module: the
-// screenshot it was asked for says why in one line, and the run is otherwise the same.
-TEST(LoadedLibraries, ScreenshotSaysWhatToInstallWhenTheCapturesModuleIsMissing) {
-  namespace fs = std::filesystem;
-  land1_test::TempDir prefix("land1_module_");
-  fs::create_directories(prefix.path() / "bin");
-  fs::copy_file(LAND1_PROGRAM, prefix.path() / "bin/land1");
-  const fs::path module = prefix.path() / LAND1_MODULE_DIR / "captures.so";
-  const std::string program = (prefix.path() / "bin/land1").string(),
-                    shot = prefix.file("shot.png");
+// The built program alone in a prefix of its own, without the modules an installation has
+// beside it: a module it needs says why it is missing in one line, and nothing else goes wrong.
+class ModuleMissing : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::filesystem::create_directories(prefix.path() / "bin");
+    std::filesystem::copy_file(LAND1_PROGRAM, program);
+  }
+  // Where `name` would lie in the installation.
+  std::filesystem::path module(const char* name) const {
+    return prefix.path() / LAND1_MODULE_DIR / name;
+  }
+  // The folders a missing module was looked for in, as the line names them.
+  std::string looked_in() const {
+    return (prefix.path() / LAND1_MODULE_DIR).string() + ", " +
+           (prefix.path() / "bin" / LAND1_MODULE_DIR).string();
+  }
+  // `module` made a file that is no module.
+  static void spoil(const std::filesystem::path& module) {
+    std::filesystem::create_directories(module.parent_path());
+    std::ofstream(module) << "not a module\n";
+  }
+
+  land1_test::TempDir prefix{"land1_module_"};
+  const std::string program = (prefix.path() / "bin/land1").string();
+};
+
+TEST_F(ModuleMissing, ScreenshotSaysWhatToInstall) {
+  const std::filesystem::path captures = module("captures.so");
+  const std::string shot = prefix.file("shot.png");
   const std::vector<std::string> env = {"LAND1_VIDEO=headless", "LAND1_SCREENSHOT=" + shot};
   const std::string refused = "land1: LAND1_SCREENSHOT: cannot write " + shot + ": ";
 
@@ -128,49 +148,37 @@ TEST(LoadedLibraries, ScreenshotSaysWhatToInstallWhenTheCapturesModuleIsMissing)
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err, "Cannot open output file.\n" + refused +
                        "the captures' module captures.so is not installed (looked in " +
-                       module.parent_path().string() + ", " +
-                       (prefix.path() / "bin" / LAND1_MODULE_DIR).string() +
+                       looked_in() +
                        "): install the land1 package, or LAND1 again (its captures' module comes "
                        "with every native build)\n");
-  EXPECT_FALSE(fs::exists(shot));
+  EXPECT_FALSE(std::filesystem::exists(shot));
 
-  fs::create_directories(module.parent_path());
-  std::ofstream(module) << "not a module\n";
+  spoil(captures);
   r = land1_test::run_program(program, prefix.path(), "0 0 0 0\n", env);
   EXPECT_EQ(r.status, 1);
   const std::string line = r.err.substr(r.err.find('\n') + 1);
-  EXPECT_EQ(line.rfind(refused + "the captures' module cannot be loaded: " + module.string(), 0),
+  EXPECT_EQ(line.rfind(refused + "the captures' module cannot be loaded: " + captures.string(), 0),
             0u)
       << r.err;
   EXPECT_EQ(std::count(line.begin(), line.end(), '\n'), 1) << r.err;
 }
 
 #ifdef LAND1_WINDOW_MODULE
-// The program in a prefix of its own, whose window module is missing or is no module: the
-// window row says why, and nothing else goes wrong.
-TEST(LoadedLibraries, WindowRowSaysWhyItsModuleCannotBeLoaded) {
-  namespace fs = std::filesystem;
-  land1_test::TempDir prefix("land1_module_");
-  fs::create_directories(prefix.path() / "bin");
-  fs::copy_file(LAND1_PROGRAM, prefix.path() / "bin/land1");
-  const fs::path module = prefix.path() / LAND1_MODULE_DIR / "window.so";
-  const std::string program = (prefix.path() / "bin/land1").string();
+TEST_F(ModuleMissing, WindowRowSaysWhyItCannotBeLoaded) {
+  const std::filesystem::path window = module("window.so");
   const std::vector<std::string> env = {"LAND1_VIDEO=window", "DISPLAY=:0"};
   const std::string refused = "land1: LAND1_VIDEO=window: a valid choice, but not usable here: ";
 
   // Every folder looked in, once each, and what to install.
   land1_test::ProgramResult r = land1_test::run_program(program, prefix.path(), "", env);
   EXPECT_EQ(r.status, 2);
-  EXPECT_EQ(r.err, refused + "its module window.so is not installed (looked in " +
-                       module.parent_path().string() + ", " +
-                       (prefix.path() / "bin" / LAND1_MODULE_DIR).string() +
+  EXPECT_EQ(r.err, refused + "its module window.so is not installed (looked in " + looked_in() +
                        "): install the land1 package, or LAND1 built with SDL2 (libsdl2-dev)\n");
 
-  fs::create_directories(module.parent_path());
-  std::ofstream(module) << "not a module\n";
+  spoil(window);
   r = land1_test::run_program(program, prefix.path(), "", env);
   EXPECT_EQ(r.status, 2);
-  EXPECT_EQ(r.err.rfind(refused + "its module cannot be loaded: " + module.string(), 0), 0u)
+  EXPECT_EQ(r.err.rfind(refused + "its module cannot be loaded: " + window.string(), 0), 0u)
       << r.err;
   EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
 }

@@ -4,7 +4,6 @@
 
 #include <fstream>
 #include <map>
-#include <regex>
 #include <set>
 
 #include "platform/runtime/setting_names.h"
@@ -200,9 +199,16 @@ TEST(SettingNames, EveryDocumentedSettingIsReadAndEveryReadOneDocumented) {
   std::ifstream in(LAND1_SOURCE_DIR "/docs/settings.md");
   ASSERT_TRUE(in) << "docs/settings.md";
   std::set<std::string> documented;
-  const std::regex row(R"(^\| `(LAND1_[A-Z_]+)` \|)");
-  for (std::string line; std::getline(in, line);)
-    if (std::smatch m; std::regex_search(line, m, row)) documented.insert(m[1]);
+  // A table row of the form "| `LAND1_NAME` |".
+  const std::string head = "| `LAND1_";
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind(head, 0) != 0) continue;
+    const size_t end = line.find("` |", head.size());
+    if (end == std::string::npos) continue;
+    const std::string name = line.substr(3, end - 3);
+    if (name.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ_", 6) == std::string::npos)
+      documented.insert(name);
+  }
   std::set<std::string> read(platform::platform_setting_names().begin(),
                              platform::platform_setting_names().end());
   read.insert("LAND1_LANES");

@@ -57,7 +57,7 @@ void initgraph(int* driver, int* mode, const char* path) {
   if (g.active) closegraph();
   if (driver) *driver = d;
   if (mode) *mode = m;
-  std::memset(machine.video_memory, 0, sizeof machine.video_memory);
+  clear_video_memory();
   const auto palette = vga_default_palette();
   for (int i = 0; i < 256; ++i) std::memcpy(machine.dac[i], palette[std::size_t(i)].data(), 3);
   std::vector<UserDriver> drivers = std::move(g.user_drivers);

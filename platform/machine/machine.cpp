@@ -1,5 +1,12 @@
 #include "platform/machine/machine.h"
 
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
+
+#include <cstdint>
+#include <cstring>
 #include <memory>
 
 #include "platform/machine/host.h"
@@ -11,6 +18,24 @@ Machine machine;
 void reboot_machine() {
   std::destroy_at(&machine);
   std::construct_at(&machine);
+  clear_video_memory();
+}
+
+void clear_video_memory() {
+  uint8_t* const start = machine.video_bytes();
+  uint8_t* const end = start + kVideoMemoryBytes;
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+  // The whole pages inside it are private anonymous memory (it lies in the zero-filled data).
+  const auto page = uintptr_t(::sysconf(_SC_PAGESIZE));
+  auto* const first = reinterpret_cast<uint8_t*>((uintptr_t(start) + page - 1) / page * page);
+  auto* const last = reinterpret_cast<uint8_t*>(uintptr_t(end) / page * page);
+  if (first < last && ::madvise(first, std::size_t(last - first), MADV_DONTNEED) == 0) {
+    std::memset(start, 0, std::size_t(first - start));
+    std::memset(last, 0, std::size_t(end - last));
+    return;
+  }
+#endif
+  std::memset(start, 0, kVideoMemoryBytes);
 }
 
 void service() { host().service(); }

@@ -108,7 +108,10 @@ struct RandomMoments {
 
 struct Machine {
   Activity activity;
-  alignas(64) Pixel video_memory[kVideoMemoryBytes] = {};
+  // Not cleared by the constructor: the one machine's memory is zero from the start, and its
+  // pages are touched only when drawn on (a start that cleared them all would fault in 300 KB).
+  // reboot_machine() and a mode set clear it with clear_video_memory().
+  alignas(64) Pixel video_memory[kVideoMemoryBytes];
   uint8_t dac[256][3] = {};  // colour registers: red, green, blue levels 0-63
   GraphicsState graphics;
   TextCursor text_cursor;
@@ -148,6 +151,10 @@ extern Machine machine;
 
 // Switches the machine off and on: every part back in its start state.
 void reboot_machine();
+
+// All of video memory to 0. The pages no one drew on since stay untouched: whole pages go back
+// to the system, which hands out zero pages when they are next drawn on.
+void clear_video_memory();
 
 // Pacing, display presentation and signal checks; runs every few thousand draws or so.
 [[gnu::cold]] void service();

@@ -4,7 +4,8 @@
 //   node tests/web/page_test.mjs PAGE_DIR CASE
 //   (CASE: session, key_ends_run, bad_query, hot_keys, record, screenshot, introduction, downloads,
 //    interrupt, recipes, touch_portrait, touch_landscape, accessible, load_failure, offline,
-//    embedded, player_moments, player_seek, player_live, player_clip, player_bad_moments)
+//    embedded, player_moments, player_seek, player_live, player_cut, player_clip,
+//    player_bad_moments)
 //
 // PAGE_DIR holds index.html, land1.js and land1.wasm. Chromium is LAND1_CHROMIUM or the first
 // of chromium, chromium-browser on PATH. Exit status 77 means "skipped".
@@ -550,6 +551,10 @@ cases.accessible = async (browser, base) => {
   };
   await page.waitForFunction((p) => document.getElementById("console").textContent.includes(p), { timeout: 5000 }, prompt)
     .catch(() => fail("the console's text never showed the prompt"));
+  // The text comes as it is written; the canvas's name with the frame in which the line
+  // editor waits, a moment later.
+  await page.waitForFunction((p) => document.getElementById("screen").getAttribute("aria-label").includes(p),
+                             { timeout: 5000 }, prompt).catch(() => {});
   await page.screenshot({ path: path.join(process.cwd(), "web_desktop_prompt.png") });
   const tree = await names();
   if (!tree.some((n) => n.name.includes(prompt) && n.role !== "image")) fail("no text of the prompt in the accessibility tree");
@@ -891,6 +896,39 @@ cases.player_seek = async (browser, base) => {
   // Its program waits for a key there: the player stops at the end.
   await page.waitForFunction(() => document.getElementById("play").textContent === "Play", { timeout: 5000 })
     .catch(() => fail("the player plays on at the end"));
+  if (errors.length) fail("page errors: " + errors.join("; "));
+};
+
+// A run longer than a film is cut at the film's longest: its last moment a picture like any
+// other, exact.
+cases.player_cut = async (browser, base) => {
+  const { page, errors } = await openPage(browser, base, "?clock=1000");
+  await page.waitForFunction(() => typeof window.createLand1 === "function", { timeout: 10000 });
+  const film = await page.evaluate(async () => {
+    const { Film, paint } = await import("/film.js");
+    const { createProgram, unseenPage } = await import("/program.js");
+    const loader = createProgram("land1", () => {});
+    const f = new Film("clock=1000&answers=5,10,5,5", (p, on) => loader.launch(Object.assign(p, unseenPage(p)), on),
+                       undefined, 20000);
+    if (!(await f.index())) return null;
+    const at = await f.seek(f.length);
+    const image = new ImageData(at.width, at.height);
+    paint(at, image);
+    let h = 2166136261;
+    image.data.forEach((v, i) => { if (i % 4 !== 3) h = Math.imul(h ^ v, 16777619); });
+    return { cut: f.cut, length: f.length, ends: f.endsProgram, hash: h >>> 0 };
+  });
+  if (!film || !film.cut || film.ends || film.length < 20000 || film.length > 20000 + 2 * 8192)
+    fail("the cut film: " + JSON.stringify(film));
+  const dir = tempDir();
+  try {
+    const native = await nativeAt("5 10 5 5", 1000, film.length, dir);
+    let h = 2166136261;
+    for (const v of native.rgb) h = Math.imul(h ^ v, 16777619);
+    if ((h >>> 0) !== film.hash) fail(`the cut film's last picture is not the native one of moment ${film.length}`);
+  } finally {
+    fs.rmSync(dir, { recursive: true, force: true });
+  }
   if (errors.length) fail("page errors: " + errors.join("; "));
 };
 

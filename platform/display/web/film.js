@@ -46,10 +46,12 @@ function samePage(a, b) {
 
 export class Film {
   // `query`: the recipe's fields as a query (clock=..&answers=..&keys=..&stop=..).
-  // `create(page)` starts the program on the page object given (page.js's instantiation).
-  constructor(query, create, budget = kBudget) {
+  // `create(page)` starts the program on the page object given (page.js's instantiation);
+  // `budget`: bytes of pages kept at most; `longest`: the film's last moment at the latest.
+  constructor(query, create, budget = kBudget, longest = kLongestFilm) {
     this.query = query;
     this.budget = budget;
+    this.longest = longest;
     this.spacing = kFirstSpacing;
     this.states = [];
     this.kept = 0;          // bytes of pages kept
@@ -57,7 +59,7 @@ export class Film {
     this.length = null;     // the last moment, once the run got there
     this.marks = [];
     this.endsProgram = false;  // the run ends the program (not waiting for a key)
-    this.cut = false;          // the run goes on past the film's end (kLongestFilm)
+    this.cut = false;          // the run goes on past the film's end (`longest`)
     this.errors = [];
     this.position = -1;     // the moment the program is held at
     this.shown = -1;        // the moment of the last picture a seek gave
@@ -178,7 +180,7 @@ export class Film {
     let lastBreak = performance.now();
     for (;;) {
       const hold = this.held;
-      if (hold.what !== 0 || hold.moment >= kLongestFilm) {
+      if (hold.what !== 0 || hold.moment >= this.longest) {
         this.length = hold.moment;
         this.marks = hold.marks.filter((m) => m <= this.length);
         this.endsProgram = hold.what === 2;
