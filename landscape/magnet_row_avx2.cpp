@@ -21,19 +21,20 @@ void row_avx2(const GridProjection& g, const Magnet& m, int16_t ky_first, int ro
   // The low 16 bits, and the low byte, of each 32-bit lane side by side.
   const __m128i words = _mm_setr_epi8(0, 1, 4, 5, 8, 9, 12, 13, -1, -1, -1, -1, -1, -1, -1, -1);
   const __m128i bytes = _mm_setr_epi8(0, 4, 8, 12, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1);
-  const __m128i four = _mm_set1_epi32(4);
-  const __m128i gx0 = _mm_sub_epi32(_mm_setr_epi32(0, 1, 2, 3), _mm_set1_epi32(m.x));  // kx - m.x
+  // (kx - m.x)^2 for every column, the same in every row.
+  alignas(16) int32_t across[kLaneRow];
+  for (int kx = 0; kx < kLaneRow; ++kx) across[kx] = (kx - m.x) * (kx - m.x);
   const double* __restrict dx = g.dx;
   // First every height, then every pixel: each pass's chain from load to store is half the
   // whole, so the processor keeps more samples in flight and the divider busy.
   for (int r = 0; r < rows; ++r) {
     const int dy = ky_first - r - m.y;
     const __m128i dy2 = _mm_set1_epi32(dy * dy);
-    __m128i gx = gx0;
     float* __restrict heights = land.row(ky_first - r);
-    for (int kx = 0; kx < kLaneRow; kx += 4, gx = _mm_add_epi32(gx, four)) {
+    for (int kx = 0; kx < kLaneRow; kx += 4) {
       // (kx - m.x)^2 + dy^2 as 16-bit integers, then as doubles.
-      const __m128i sum = _mm_add_epi32(_mm_mullo_epi32(gx, gx), dy2);
+      const __m128i sum =
+          _mm_add_epi32(_mm_load_si128(reinterpret_cast<const __m128i*>(across + kx)), dy2);
       const __m256d grid = _mm256_cvtepi32_pd(_mm_srai_epi32(_mm_slli_epi32(sum, 16), 16));
       const __m256d old = _mm256_cvtps_pd(_mm_load_ps(heights + kx));
       const __m256d height = _mm256_sub_pd(old, level);

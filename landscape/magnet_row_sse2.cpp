@@ -15,7 +15,9 @@ void row_sse2(const GridProjection& g, const Magnet& m, int16_t ky_first, int ro
   const __m128d fifty = _mm_set1_pd(50.0), thirty = _mm_set1_pd(30.0);
   const __m128d sign = _mm_set1_pd(-0.0);
   const __m128i indefinite = _mm_set1_epi32(INT32_MIN), width = _mm_set1_epi16(320);
-  const int mx = m.x;
+  // (kx - m.x)^2 for every column, the same in every row.
+  alignas(16) int32_t across[kLaneRow];
+  for (int kx = 0; kx < kLaneRow; ++kx) across[kx] = (kx - m.x) * (kx - m.x);
   const double* __restrict dx = g.dx;
   // First every height, then every pixel: each pass's chain from load to store is half the
   // whole, so the processor keeps more samples in flight and the divider busy.
@@ -25,8 +27,8 @@ void row_sse2(const GridProjection& g, const Magnet& m, int16_t ky_first, int ro
     float* __restrict heights = land.row(ky_first - r);
     for (int kx = 0; kx < kLaneRow; kx += 2) {
       // (kx - m.x)^2 + dy^2 as 16-bit integers, then as doubles.
-      const int gx0 = (kx - mx) * (kx - mx), gx1 = (kx + 1 - mx) * (kx + 1 - mx);
-      const __m128i sum = _mm_add_epi32(_mm_setr_epi32(gx0, gx1, 0, 0), dy2);
+      const __m128i sum =
+          _mm_add_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(across + kx)), dy2);
       const __m128d grid = _mm_cvtepi32_pd(_mm_srai_epi32(_mm_slli_epi32(sum, 16), 16));
       const __m128d old =
           _mm_cvtps_pd(_mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<__m128i*>(heights + kx))));

@@ -22,6 +22,7 @@ file(MAKE_DIRECTORY ${WORK}/folder.pal)
 set(cases
   "palette DATA ${WORK}/folder.pal|land1_add_page(palette): DATA ${WORK}/folder.pal is not a regular file"
   "palette DATA ${WORK}/none.pal|land1_add_page(palette): DATA ${WORK}/none.pal is not a regular file"
+  "palette KEYS q è ab|land1_add_page(palette): KEYS: \"ab\" is not a key"
   "palette KEYS q Left|land1_add_page(palette): KEYS: \"Left\" is not a key: keys are one character or one of Enter, Escape"
   "palette ICON ${SOURCE}/tests/golden/cube.png|land1_add_page(palette): ICON ${SOURCE}/tests/golden/cube.png is not a 144 x 144 PNG"
   "palette TITLE x|land1_add_page(palette): unknown arguments: TITLE x"

@@ -9,7 +9,7 @@
 #   NAME         how the page calls the program (default: <program>)
 #   DESCRIPTION  one sentence for the page's description and its app manifest
 #   ABOUT        an HTML fragment for the page's introduction (default: a short generic one)
-#   KEYS         the on-screen keys for touch screens, in order: a character (q, +, -, 5, ...),
+#   KEYS         the on-screen keys for touch screens, in order: a character (q, +, -, 5, è, ...),
 #                Enter, Escape, Backspace, Tab, Space, AnyKey (a space, labelled "Any key"),
 #                ArrowLeft, ArrowRight, ArrowUp, ArrowDown, Home, End, PageUp, PageDown,
 #                Insert, Delete, F1 ... F10 (default: 0-9, -, Backspace, Escape, q, Enter, AnyKey)
@@ -41,7 +41,9 @@ function(_land1_key_button target key out)
   set(class "")
   set(named Enter Escape Backspace Tab Space AnyKey ArrowLeft ArrowRight ArrowUp ArrowDown
             Home End PageUp PageDown Insert Delete F1 F2 F3 F4 F5 F6 F7 F8 F9 F10)
-  string(LENGTH "${key}" length)
+  # One character: a printable ASCII one, or one of two or three bytes of UTF-8 (è, à, ...).
+  string(HEX "${key}" hex)
+  set(character "^([2-7][0-9a-f]|(c[2-9a-f]|d[0-9a-f])[89ab][0-9a-f]|e[0-9a-f]([89ab][0-9a-f])([89ab][0-9a-f]))$")
   if(key IN_LIST named)
     set(labels Escape=Esc Backspace=⌫ Space=Space AnyKey=Any\ key ArrowLeft=← ArrowRight=→
                ArrowUp=↑ ArrowDown=↓)
@@ -62,7 +64,7 @@ function(_land1_key_button target key out)
     elseif(key STREQUAL "Enter")
       set(class "enter")
     endif()
-  elseif(length EQUAL 1 AND NOT key MATCHES "[ \t\r\n]")
+  elseif(hex MATCHES "${character}" AND NOT hex STREQUAL "20" AND NOT hex STREQUAL "7f")
     if(key STREQUAL "-")
       set(label "−")
       set(name "Minus")
