@@ -195,7 +195,8 @@ class TerminalDisplay final : public Display {
       }
     } else if (choice.kind == PictureKind::sixel) {
       if (const SixelPicture sixel = load_sixel(why)) {
-        encoder_ = std::make_unique<SixelEncoder>(sixel, answers.sixel_registers);
+        encoder_ =
+            std::make_unique<SixelEncoder>(sixel, answers.sixel_registers, answers.sixel_max);
         pixels_ = true;
       }
     }
