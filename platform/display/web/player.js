@@ -187,6 +187,8 @@ export function createPlayer(ui) {
 
   play.addEventListener("click", toggle);
   $("frame-back").addEventListener("click", () => go(at - kFrame));
+  for (const [id, key] of [["back-5s", "ArrowLeft"], ["on-5s", "ArrowRight"]])
+    $(id).addEventListener("click", () => film && act(key, false));
   $("frame-next").addEventListener("click", () => go(at + kFrame));
   $("magnet-back").addEventListener("click", () => go(momentAfterKey("[", false, at, film.length, film.marks)));
   $("magnet-next").addEventListener("click", () => go(momentAfterKey("]", false, at, film.length, film.marks)));
