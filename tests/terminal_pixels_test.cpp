@@ -16,6 +16,7 @@
 #include "platform/display/terminal/terminal_probe.h"
 #include "platform/screenshot/capture_scale.h"
 #include "tests/support/pixel_terminal.h"
+#include "tests/support/terminal_answers.h"
 
 namespace {
 
@@ -23,12 +24,8 @@ using namespace platform::terminal;
 using platform::Picture;
 using platform::Size;
 
-const std::string kKittyAnswers =
-    "\x1b_Gi=31;OK\x1b\\\x1b[?1;0;256S\x1b[?2;0;1600;1000S\x1b[6;20;10t\x1b[4;1000;1600t"
-    "\x1bP>|kitty(0.26.5)\x1b\\\x1b[?62;c";
-const std::string kXtermSixelAnswers =
-    "\x1b[?1;0;256S\x1b[?2;0;1000;1000S\x1b[6;17;9t\x1b[4;816;720t\x1bP>|XTerm(379)\x1b\\"
-    "\x1b[?63;1;2;4;6;9;15;16;22;28c";
+using land1_test::kKittyAnswers;
+using land1_test::kXtermSixelAnswers;
 
 TEST(TerminalProbe, AnswersOfEachKindOfTerminal) {
   struct Case {
@@ -40,7 +37,7 @@ TEST(TerminalProbe, AnswersOfEachKindOfTerminal) {
   };
   const std::vector<Case> cases = {
       {"kitty", kKittyAnswers, true, true, false, 256, {10, 20}, {1600, 1000}},
-      {"xterm with sixel", kXtermSixelAnswers, true, false, true, 256, {9, 17}, {720, 816}},
+      {"xterm with sixel", kXtermSixelAnswers, true, false, true, 256, {0, 0}, {0, 0}},
       {"device attributes only", "\x1b[?62;22c", true, false, false, 0, {0, 0}, {0, 0}},
       {"silent", "", false, false, false, 0, {0, 0}, {0, 0}},
       // Sixel registers said without a 4 in the attributes do not make it a sixel terminal.

@@ -18,19 +18,17 @@
 #include "tests/support/pixel_terminal.h"
 #include "tests/support/pty_terminal.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/terminal_answers.h"
 
 namespace {
 
 using namespace std::chrono_literals;
 using land1_test::PtyTerminal;
 
-const std::string kKitty =
-    "\x1b_Gi=31;OK\x1b\\\x1b[?1;0;256S\x1b[6;20;10t\x1b[4;1000;1600t\x1bP>|kitty(0.26.5)\x1b\\"
-    "\x1b[?62;c";
-const std::string kXtermSixel =
-    "\x1b[?1;0;256S\x1b[?2;0;1600;1000S\x1b[6;20;10t\x1b[4;1000;1600t\x1bP>|XTerm(379)\x1b\\"
-    "\x1b[?63;1;2;4;6;9;15;16;22;28c";
-const std::string kAttributesOnly = "\x1b[?62;22c";
+// xterm's answers with the sizes its window operations (off by default) would give.
+const std::string kKitty = land1_test::kKittyAnswers;
+const std::string kXtermSixel = "\x1b[6;20;10t\x1b[4;1000;1600t" + land1_test::kXtermSixelAnswers;
+const std::string kAttributesOnly = land1_test::kAttributesOnlyAnswers;
 
 // What the first picture starts with in each way of drawing.
 const std::string kKittyImage = "\x1b_Ga=T";

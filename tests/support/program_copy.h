@@ -10,7 +10,6 @@ namespace land1_test {
 
 // Copies `program` to `prefix`/bin/land1 and links the build's module folder in; returns the
 // copy's path.
-std::filesystem::path copy_program(const std::string& program,
-                                   const std::filesystem::path& prefix);
+std::filesystem::path copy_program(const std::string& program, const std::filesystem::path& prefix);
 
 }  // namespace land1_test

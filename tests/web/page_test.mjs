@@ -720,24 +720,16 @@ cases.embedded = async (browser, base) => {
 };
 
 // The player: the native program's runs beside the page's film of the same recipe.
-function nativeRun(env) {
-  const program = process.env.LAND1_PROGRAM;
-  if (!program) fail("LAND1_PROGRAM (the native program) is not set");
-  return import("node:child_process").then(({ spawnSync }) => {
-    const r = spawnSync(program, [], { cwd: source, input: "", timeout: 60000,
-                                       env: { PATH: "/usr/bin:/bin", LAND1_VIDEO: "headless", ...env } });
-    return { status: r.status, stderr: String(r.stderr) };
-  });
-}
 function tempDir() {
   return fs.mkdtempSync(path.join(os.tmpdir(), "land1-player-"));
 }
-// The native screenshot of `answers` with `clock` stopped at `moment`, as RGB.
+// The native screenshot of `answers` with `clock` stopped at `moment`, as RGB (its PNG kept in
+// `dir`).
 async function nativeAt(answers, clock, moment, dir) {
   const shot = path.join(dir, `at-${moment}.png`);
-  const r = await nativeRun({ LAND1_ANSWERS: answers, LAND1_CLOCK: String(clock), LAND1_STOP: String(moment),
-                              LAND1_SCREENSHOT: shot });
-  if (r.status !== 0) fail(`native LAND1_STOP=${moment}: status ${r.status} ${r.stderr}`);
+  const out = await runNative({}, { LAND1_ANSWERS: answers, LAND1_CLOCK: String(clock), LAND1_STOP: String(moment),
+                                    LAND1_SCREENSHOT: "at.png" });
+  fs.writeFileSync(shot, out["at.png"]);
   return readPalettePng(shot);
 }
 // The page's film loaded (its timeline as long as the run).
@@ -806,24 +798,13 @@ cases.player_moments = async (browser, base) => {
     }
     // The screenshot of a played-back moment is the program's own: the native PNG's bytes.
     await seekTo(page, magnet);
-    await page.evaluate(() => {
-      window.downloads = [];
-      HTMLAnchorElement.prototype.click = function () { window.downloads.push({ name: this.download, href: this.href }); };
-    });
+    await catchDownloads(page);
     await page.click("#screenshot");
-    await page.waitForFunction(() => window.downloads.length === 1, { timeout: 5000 })
-      .catch(() => fail("the played-back run's screenshot gave no download"));
-    const png = Buffer.from(await page.evaluate(async () => {
-      const bytes = new Uint8Array(await (await fetch(window.downloads[0].href)).arrayBuffer());
-      let text = "";
-      for (let at = 0; at < bytes.length; at += 8192) text += String.fromCharCode(...bytes.subarray(at, at + 8192));
-      return btoa(text);
-    }), "base64");
-    const shot = path.join(dir, "native.png");
-    const r = await nativeRun({ LAND1_ANSWERS: "5 10 5 5", LAND1_CLOCK: "7", LAND1_FROM: "1", LAND1_STOP: String(magnet),
-                                LAND1_SCREENSHOT: shot });
-    if (r.status !== 0) fail("the native screenshot: " + r.stderr);
-    if (!png.equals(fs.readFileSync(shot))) {
+    await waitForDownloads(page, 1, "the played-back run's screenshot");
+    const png = (await downloaded(page))[0].bytes;
+    const native = await runNative({}, { LAND1_ANSWERS: "5 10 5 5", LAND1_CLOCK: "7", LAND1_FROM: "1",
+                                         LAND1_STOP: String(magnet), LAND1_SCREENSHOT: "native.png" });
+    if (!png.equals(native["native.png"])) {
       fs.writeFileSync(path.join(process.cwd(), "web_player_shot.png"), png);
       fail(`the played-back screenshot (web_player_shot.png) is not the native one of moment ${magnet}`);
     }
@@ -847,18 +828,11 @@ cases.player_seek = async (browser, base) => {
   if ((await shown()) !== 20000 || (await page.evaluate(() => window.canvasHash())) !== poster) fail("a moment's link does not open paused");
   await seekTo(page, 3000);
   // A screenshot before the link's moment: its recipe stops there and shows nothing first.
-  await page.evaluate(() => {
-    window.downloads = [];
-    HTMLAnchorElement.prototype.click = function () { window.downloads.push({ name: this.download, href: this.href }); };
-  });
+  await catchDownloads(page);
   await page.click("#screenshot");
-  await page.waitForFunction(() => window.downloads.length === 1, { timeout: 5000 })
-    .catch(() => fail("the screenshot gave no download"));
-  const recipe = await page.evaluate(async () => {
-    const bytes = new Uint8Array(await (await fetch(window.downloads[0].href)).arrayBuffer());
-    return /Recipe\0([^\0]*?)\x00*(?:[\s\S]{4}IDAT|$)/.exec(new TextDecoder("latin1").decode(bytes))?.[1] || "";
-  });
-  if (!/^LAND1 \S+ clock=1000 answers=5,10,5,5 stop=3000/.test(recipe)) fail("the screenshot's recipe: " + JSON.stringify(recipe));
+  await waitForDownloads(page, 1, "the screenshot");
+  const recipe = pngText((await downloaded(page))[0].bytes, "Recipe");
+  if (!/^LAND1 \S+ clock=1000 answers=5,10,5,5 stop=3000$/.test(recipe)) fail("the screenshot's recipe: " + JSON.stringify(recipe));
   await seekTo(page, 20000);
   if ((await page.evaluate(() => window.canvasHash())) !== poster) fail("back to 3000 and on to 20000: other bytes");
   await seekTo(page, film.length);
@@ -959,47 +933,21 @@ cases.player_live = async (browser, base) => {
 cases.player_clip = async (browser, base) => {
   const { page, errors } = await openPage(browser, base, "?clock=7&answers=5,10,5,5&from=8000");
   await waitForFilm(page);
-  await page.evaluate(() => {
-    window.downloads = [];
-    HTMLAnchorElement.prototype.click = function () { window.downloads.push({ name: this.download, href: this.href }); };
-  });
+  await catchDownloads(page);
   await page.focus("#screen");
   await page.keyboard.press("i");
   await seekTo(page, 21000);
   await page.focus("#screen");
   await page.keyboard.press("o");
   await page.click("#clip");
-  await page.waitForFunction(() => window.downloads.length === 1, { timeout: 30000 })
-    .catch(() => fail("the clip gave no download"));
-  const got = await page.evaluate(async () => {
-    const bytes = new Uint8Array(await (await fetch(window.downloads[0].href)).arrayBuffer());
-    let text = "";
-    for (let at = 0; at < bytes.length; at += 8192) text += String.fromCharCode(...bytes.subarray(at, at + 8192));
-    return { name: window.downloads[0].name, bytes: btoa(text) };
-  });
-  const inPage = Buffer.from(got.bytes, "base64");
-  if (!/from=8000 stop=21000/.test(inPage.toString("latin1"))) fail("the clip's recipe does not name its range");
-  const dir = tempDir();
-  try {
-    const native = path.join(dir, "native.gif"), again = path.join(dir, "again.gif"), clip = path.join(dir, got.name);
-    fs.writeFileSync(clip, inPage);
-    const r = await nativeRun({ LAND1_ANSWERS: "5 10 5 5", LAND1_CLOCK: "7", LAND1_FROM: "8000", LAND1_STOP: "21000",
-                                LAND1_RECORD: native });
-    if (r.status !== 0) fail("the native clip: status " + r.status + " " + r.stderr);
-    const compare = (a, b, what) => {
-      if (a.equals(b)) return;
-      let at = 0;
-      while (at < a.length && a[at] === b[at]) ++at;
-      fs.writeFileSync(path.join(process.cwd(), "web_clip.gif"), inPage);
-      fail(`${what} (${a.length} and ${b.length} bytes) differ from byte ${at}`);
-    };
-    compare(inPage, fs.readFileSync(native), "the page's clip (web_clip.gif) and the native one");
-    const replay = await nativeRun({ LAND1_REPLAY: clip, LAND1_RECORD: again });
-    if (replay.status !== 0) fail("the clip's replay: status " + replay.status + " " + replay.stderr);
-    compare(fs.readFileSync(again), inPage, "the clip's replay and the clip");
-  } finally {
-    fs.rmSync(dir, { recursive: true, force: true });
-  }
+  await waitForDownloads(page, 1, "the clip");
+  const { name, bytes: clip } = (await downloaded(page))[0];
+  if (!/from=8000 stop=21000/.test(clip.toString("latin1"))) fail("the clip's recipe does not name its range");
+  const native = await runNative({}, { LAND1_ANSWERS: "5 10 5 5", LAND1_CLOCK: "7", LAND1_FROM: "8000",
+                                       LAND1_STOP: "21000", LAND1_RECORD: "native.gif" });
+  if (!clip.equals(native["native.gif"])) fail(firstDifference(clip, native["native.gif"], "web_clip.gif"));
+  const again = await runNative({ [name]: clip }, { LAND1_REPLAY: name, LAND1_RECORD: "again.gif" });
+  if (!again["again.gif"].equals(clip)) fail("the clip's replay: " + firstDifference(clip, again["again.gif"], "web_clip.gif"));
   if (errors.length) fail("page errors: " + errors.join("; "));
 };
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/console/cp437.h"
+#include "platform/display/terminal/sequence_parameters.h"
 #include "platform/runtime/display.h"
 
 namespace platform::terminal {
@@ -116,18 +117,6 @@ std::optional<uint8_t> letter_scan_code(char c) {
   }
 }
 
-// Splits "1;5" into numbers; a missing one is 0, huge ones are capped.
-std::vector<int> parameters(std::string_view s) {
-  std::vector<int> out(1, 0);
-  for (char c : s) {
-    if (c == ';')
-      out.push_back(0);
-    else if (c >= '0' && c <= '9')
-      out.back() = std::min(out.back() * 10 + (c - '0'), 1000000);
-  }
-  return out;
-}
-
 // A mouse report: button code `b` as the terminal encodes it, at cell (col, row) from 0.
 void mouse_report(int b, int col, int row, bool release, std::vector<InputEvent>& out) {
   if (b & (64 | 128)) return;  // wheel and extra buttons: the PC mouse has none
@@ -148,7 +137,7 @@ void mouse_report(int b, int col, int row, bool release, std::vector<InputEvent>
 
 // "ESC [ < b ; x ; y M|m": the pointer at cell (x, y), counted from 1.
 void sgr_mouse(std::string_view params, char final, std::vector<InputEvent>& out) {
-  const std::vector<int> p = parameters(params);
+  const std::vector<int> p = sequence_parameters(params);
   if (p.size() != 3 || p[1] < 1 || p[2] < 1) return;
   mouse_report(p[0], p[1] - 1, p[2] - 1, final == 'm', out);
 }
@@ -231,7 +220,7 @@ bool InputDecoder::decode_one(std::vector<InputEvent>& out, bool final) {
       } else if (csi && s[2] == '<' && (fin == 'M' || fin == 'm')) {
         sgr_mouse(s.substr(3, i - 3), fin, out);
       } else if (csi && fin == '~') {
-        const std::vector<int> p = parameters(s.substr(2, i - 2));
+        const std::vector<int> p = sequence_parameters(s.substr(2, i - 2));
         if (auto h = tilde_hotkey(p[0], p.size() > 1 ? p[1] : 1))
           out.push_back(hot(*h));
         else if (auto sc = tilde_scan_code(p[0]))

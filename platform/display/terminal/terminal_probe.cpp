@@ -3,26 +3,16 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/display/terminal/sequence_parameters.h"
+
 namespace platform::terminal {
 namespace {
 
 constexpr char kEsc = 0x1b;
 
-// Numbers of a parameter string "1;0;256"; a missing one is 0, huge ones are capped.
-std::vector<int> numbers(std::string_view s) {
-  std::vector<int> out(1, 0);
-  for (char c : s) {
-    if (c == ';')
-      out.push_back(0);
-    else if (c >= '0' && c <= '9')
-      out.back() = std::min(out.back() * 10 + (c - '0'), 1000000);
-  }
-  return out;
-}
-
 void control_sequence(std::string_view params, char final, TerminalAnswers& a) {
   const bool private_marker = !params.empty() && params[0] == '?';
-  const std::vector<int> p = numbers(private_marker ? params.substr(1) : params);
+  const std::vector<int> p = sequence_parameters(private_marker ? params.substr(1) : params);
   if (private_marker && final == 'c') {
     a.complete = true;
     a.sixel = std::find(p.begin() + 1, p.end(), 4) != p.end();

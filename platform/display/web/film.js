@@ -1,20 +1,14 @@
-// A run as a film: the program run out of sight, as fast as it goes, from a recipe, held at
-// the moments the player asks for (the program's own draws). Seeking is exact because the
-// picture always comes from the program itself: the film keeps the whole program's state
-// (its memory, stack pointer and suspended call) at moments a fixed number of draws apart,
-// and a seek puts back the nearest kept state at or before the moment and runs on from there.
-//
-// Kept states share the memory pages that did not change since the one before, so each costs
-// only what the program changed (the screen, its counters, the stack). The pages kept are
-// bounded: when they would exceed the budget, every other state is dropped and the spacing
-// doubles, for any length of run.
+// A run as a film: its program run out of sight from a recipe, held at the moments (its own
+// draws) the player asks for, so every picture is the program's own. The whole program's state
+// (memory, stack pointer, suspended call) is kept every so many draws; a seek puts back the
+// nearest kept state before the moment and runs on. A kept state shares the pages unchanged
+// since the one before; past the budget every other state goes and the spacing doubles.
 
 export const kPage = 4096;
 export const kBudget = 64 << 20;  // bytes of kept pages at most
 export const kFirstSpacing = 8192;  // draws between kept states, doubled as the run needs
 const kCallData = 65536;            // the suspended call's data: the build's Asyncify stack size
-// A film ends here at the latest (most of a minute of running out of sight): a run can be
-// far longer than anyone waits for (32767 magnets of 32767 steps).
+// A film's last moment at the latest: a run can be far longer than anyone waits for.
 export const kLongestFilm = 2 ** 30;
 
 // The states to keep after thinning `states` (moments ascending): the first, then every other.
@@ -210,7 +204,7 @@ export class Film {
     this.kept = 0;
   }
 
-  // The last picture, copied: after the end the program is never run on from its end hold.
+  // The last picture, copied: an end hold is never run on.
   keepEnd() {
     const heap = this.heap(), e = this.end;
     this.endPicture = { width: e.width, height: e.height,

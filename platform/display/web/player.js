@@ -1,8 +1,5 @@
-// The page's player: a control bar under the picture over a run shown as a film (film.js):
-// play and pause, a timeline with a mark at each magnet, the moment as the emulated PC's
-// time and draw number, speed, steps by a frame or a magnet, loop, full screen, a clip's in
-// and out. While the program runs live the bar follows it; the first use of the bar hands
-// the run over to the film.
+// The page's player: the bar under the picture over a run's film (film.js). While the program
+// runs live the bar follows it; the bar's first use hands the run over to the film.
 import { paint } from "./film.js";
 
 export const kDrawsPerSecond = 20000;  // the emulated PC at its usual speed: 1 x
@@ -187,6 +184,8 @@ export function createPlayer(ui) {
 
   play.addEventListener("click", toggle);
   $("frame-back").addEventListener("click", () => go(at - kFrame));
+  for (const [id, key] of [["back-5s", "ArrowLeft"], ["on-5s", "ArrowRight"]])
+    $(id).addEventListener("click", () => film && act(key, false));
   $("frame-next").addEventListener("click", () => go(at + kFrame));
   $("magnet-back").addEventListener("click", () => go(momentAfterKey("[", false, at, film.length, film.marks)));
   $("magnet-next").addEventListener("click", () => go(momentAfterKey("]", false, at, film.length, film.marks)));
