@@ -29,7 +29,7 @@ struct OpenedModule {
   std::string path;  // the module's file, when found
   std::string why;   // when entry is null
 };
-OpenedModule open_module(const ModuleSpec& spec);
+OpenedModule open_module(const ModuleSpec& wanted);
 
 template <class Table>
 struct LoadedModule {
@@ -39,12 +39,12 @@ struct LoadedModule {
 
 // The module's table, checked against the interface this program was built with.
 template <class Table>
-LoadedModule<Table> load_module(const ModuleSpec& spec) {
-  const OpenedModule opened = open_module(spec);
+LoadedModule<Table> load_module(const ModuleSpec& wanted) {
+  const OpenedModule opened = open_module(wanted);
   if (!opened.entry) return {nullptr, opened.why};
   const auto entry = reinterpret_cast<const Table* (*)()>(opened.entry);
   const Table* table = entry();
-  if (!table || table->interface != spec.interface)
+  if (!table || table->interface != wanted.interface)
     return {nullptr, "its module " + opened.path + " belongs to another build"};
   return {table, ""};
 }
