@@ -61,7 +61,7 @@ def run(build, mode, cols, rows, xpixel, ypixel):
             os.write(fd, answer)
             answered = True
     os.write(fd, b"q")
-    os.waitpid(pid, 0)
+    _, _, usage = os.wait4(pid, 0)
     os.close(fd)
     # The first picture: the first synchronized update after the queries.
     first = out.find(b"\x1b[?2026h", out.find(b"\x1b[c"))
@@ -84,6 +84,7 @@ def run(build, mode, cols, rows, xpixel, ypixel):
         "frames": frames,
         "seconds": span,
         "bytes": len(out),
+        "cpu_s": usage.ru_utime + usage.ru_stime,
     }
 
 
@@ -95,7 +96,8 @@ def main():
         f = run(build, mode, *geometry)
         print(f"{mode:6} first picture {f['first_picture_ms']:6.0f} ms   "
               f"{f['bytes_per_s'] / 1000:8.1f} kB/s   {f['frames_per_s']:5.1f} frames/s   "
-              f"({f['frames']} frames in {f['seconds']:.2f} s, {f['bytes'] / 1e6:.2f} MB in all)")
+              f"({f['frames']} frames in {f['seconds']:.2f} s, {f['bytes'] / 1e6:.2f} MB in all, "
+              f"{f['cpu_s']:.2f} s of processor time)")
 
 
 if __name__ == "__main__":

@@ -138,7 +138,8 @@ TEST_F(Program, MissingPaletteKeepsTheDefaultColors) {
 
 TEST_F(Program, UnusableSettingEndsBeforeGraphicsWithStatus2) {
   for (const char* bad :
-       {"LAND1_SPEED=fast", "LAND1_VIDEO=vga", "LAND1_KEYS=0:q", "LAND1_CLOCK=-1"}) {
+       {"LAND1_SPEED=fast", "LAND1_VIDEO=vga", "LAND1_KEYS=0:q", "LAND1_CLOCK=-1",
+        "LAND1_TERMINAL=iterm"}) {
     const auto r = run("5 10 5 5\n", {bad});
     EXPECT_EQ(r.status, 2) << bad;
     EXPECT_EQ(r.out, "") << bad;

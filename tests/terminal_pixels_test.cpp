@@ -171,6 +171,9 @@ TEST(PixelLayout, LargestWholeMultipleCentredOnCells) {
     // Never into the status row.
     EXPECT_LE(l.row0 * l.cell.height + l.picture.height, (c.rows - 1) * l.cell.height);
   }
+  // A terminal whose sixel pictures are at most 1000 x 1000 (xterm's default) gets 3 x.
+  EXPECT_EQ(fit_pixels(160, 50, {10, 20}, {320, 200}, {1000, 1000}).picture, (Size{960, 720}));
+  EXPECT_EQ(fit_pixels(160, 50, {10, 20}, {320, 200}, {100, 100}).picture, (Size{100, 75}));
   const PixelLayout l = fit_pixels(160, 50, {10, 20}, {320, 200});
   EXPECT_EQ(pixel_under_cell(l, {320, 200}, 16, 0), (platform::Point{1, 2}));
   EXPECT_EQ(pixel_under_cell(l, {320, 200}, 0, 48), (platform::Point{0, 199}));

@@ -7,7 +7,7 @@
 
 namespace platform::terminal {
 
-PixelLayout fit_pixels(int cols, int rows, Size cell, Size mode) {
+PixelLayout fit_pixels(int cols, int rows, Size cell, Size mode, Size largest) {
   PixelLayout l;
   l.cols = std::max(cols, 0);
   l.rows = std::max(rows, 0);
@@ -18,7 +18,10 @@ PixelLayout fit_pixels(int cols, int rows, Size cell, Size mode) {
   const Size four_three = capture_size(mode, 1);
   if (l.rows < 2 || four_three.width <= 0 || four_three.height <= 0) return l;
   const int64_t area_w = int64_t(l.cols) * cell.width, area_h = int64_t(l.rows - 1) * cell.height;
-  const int64_t scale = std::min(area_w / four_three.width, area_h / four_three.height);
+  // The picture's room: the text area above the status row, within the terminal's limit.
+  const int64_t room_w = largest.width > 0 ? std::min<int64_t>(area_w, largest.width) : area_w;
+  const int64_t room_h = largest.height > 0 ? std::min<int64_t>(area_h, largest.height) : area_h;
+  const int64_t scale = std::min(room_w / four_three.width, room_h / four_three.height);
   int64_t w, h;
   if (scale >= 1) {
     l.scale = int(std::min<int64_t>(scale, 64));
@@ -27,7 +30,7 @@ PixelLayout fit_pixels(int cols, int rows, Size cell, Size mode) {
     h = s.height;
   } else {
     // Smaller than the 4:3 size: the largest 4:3 rectangle, some pixels left out.
-    w = std::min(area_w, area_h * four_three.width / four_three.height);
+    w = std::min(room_w, room_h * four_three.width / four_three.height);
     h = w * four_three.height / four_three.width;
   }
   if (w <= 0 || h <= 0) return l;

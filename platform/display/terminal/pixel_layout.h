@@ -24,8 +24,9 @@ struct PixelLayout {
 };
 
 // The layout for a mode of `mode` size on a terminal of `cols` x `rows` cells of `cell`
-// pixels (kDefaultCell when not given or absurd).
-PixelLayout fit_pixels(int cols, int rows, Size cell, Size mode);
+// pixels (kDefaultCell when not given or absurd), the picture at most `largest` where that is
+// given (a terminal's largest sixel picture; 0 x 0: no limit).
+PixelLayout fit_pixels(int cols, int rows, Size cell, Size mode, Size largest = {0, 0});
 
 // The mode's pixel under the middle of cell (col, row), both from 0; clamped to the picture.
 Point pixel_under_cell(const PixelLayout& layout, Size mode, int col, int row);

@@ -44,7 +44,7 @@ std::string fit_registers(const std::string& pixels, const uint8_t* palette, int
 
 void SixelEncoder::lay_out(int cols, int rows, Size cell, Size mode) {
   mode_ = mode;
-  layout_ = fit_pixels(cols, rows, cell, mode);
+  layout_ = fit_pixels(cols, rows, cell, mode, largest_);
   shown_valid_ = false;
 }
 

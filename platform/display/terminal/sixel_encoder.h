@@ -19,8 +19,10 @@ using SixelPicture = std::string (*)(const uint8_t* pixels, int width, int heigh
 
 class SixelEncoder final : public PictureEncoder {
  public:
-  // `registers`: the terminal's colour registers (0 when it did not say: 256).
-  SixelEncoder(SixelPicture sixel, int registers) : sixel_(sixel), registers_(registers) {}
+  // `registers`: the terminal's colour registers (0 when it did not say: 256); `largest`: its
+  // largest sixel picture (0 x 0 when it did not say).
+  SixelEncoder(SixelPicture sixel, int registers, Size largest = {0, 0})
+      : sixel_(sixel), registers_(registers), largest_(largest) {}
 
   void lay_out(int cols, int rows, Size cell, Size mode) override;
   std::string encode(const Picture& picture, std::optional<Point> pointer) override;
@@ -34,6 +36,7 @@ class SixelEncoder final : public PictureEncoder {
  private:
   SixelPicture sixel_;
   int registers_;
+  Size largest_;
   PixelLayout layout_;
   Size mode_{320, 200};
   Picture shown_;

@@ -110,7 +110,8 @@ class TerminalDisplay final : public Display {
     if (resize_pending_) {
       resize_pending_ = false;
       // The cells' size in pixels may have changed with the font: asked again.
-      if (pixels_) ask(size_queries());
+      // (Not of a terminal that never answered: it would only cost the probe's time again.)
+      if (pixels_ && answers_) ask(size_queries());
       lay_out();
       status_shown_.reset();
     }
@@ -195,7 +196,8 @@ class TerminalDisplay final : public Display {
       }
     } else if (choice.kind == PictureKind::sixel) {
       if (const SixelPicture sixel = load_sixel(why)) {
-        encoder_ = std::make_unique<SixelEncoder>(sixel, answers.sixel_registers);
+        encoder_ =
+            std::make_unique<SixelEncoder>(sixel, answers.sixel_registers, answers.sixel_max);
         pixels_ = true;
       }
     }
@@ -232,6 +234,7 @@ class TerminalDisplay final : public Display {
     // The replies are dropped by the decoder as they are by any later read; keys are kept.
     decoder_.feed(replies, to_ms(Clock::now()), early_);
     TerminalAnswers a = parse_answers(replies);
+    answers_ = a.complete;
     if (a.cell.width > 0 && a.cell.height > 0) asked_cell_ = a.cell;
     area_ = a.text_area;
     return a;
@@ -340,6 +343,7 @@ class TerminalDisplay final : public Display {
   bool pixels_ = false;                 // the encoder draws pixels, not cells
   bool can_draw_pixels_ = false;        // the terminal answered it draws pixels
   bool multiplexer_ = false;            // inside tmux or screen
+  bool answers_ = false;                // the terminal answered the last questions
   Size asked_cell_{0, 0}, area_{0, 0};  // as the terminal answered
   TerminalSize term_;
   bool mouse_reports_ = false;                               // the terminal sends mouse reports
