@@ -1,11 +1,12 @@
 // The pages of the programs on the libraries other than LAND1 in headless Chromium: the
-// examples' pages and their index, the cube turned by a drag of the mouse and of a finger, and
-// a program of one's own built against the web build's installation.
+// examples' pages and their index, the cube turned by a drag of the mouse and of a finger and
+// played back, and programs of one's own built against the web build's installation.
 //
 //   node tests/web/programs_test.mjs DIR CASE
-//   (CASE: examples, cube_player, cube_link, cube_drag, cube_touch, offline_together: DIR is the web build's page folder, holding the
-//    examples' folders; first_program: DIR is its page's folder; data_file: DIR holds the
-//    data-file program's native/ build and its web/ pages)
+//   CASE examples, cube_player, cube_link, cube_drag, cube_touch, offline_together: DIR is the
+//     web build's page folder, the examples' folders below it;
+//   CASE first_program: DIR is that program's page folder;
+//   CASE data_file: DIR holds the data-file program's native/ build and its web/ pages.
 //
 // LAND1_PLOT, LAND1_WIDGETS and LAND1_CUBE are the native examples, whose screenshots the
 // pages' must be (the cube's turned too). Exit status 77 means "skipped".
@@ -15,7 +16,8 @@ import os from "node:os";
 import path from "node:path";
 import {
   catchDownloads, chord, downloaded, fail, installCanvasReader, openPage, overrides, readPalettePng,
-  runCase, runNative, setGolden, source, state, switchOff, waitForDownloads, waitForGolden, waitForState, waitForTitle,
+  runCase, runNative, setGolden, source, state, switchOff, waitForDownloads, waitForGolden,
+  waitForState, waitForTitle,
 } from "./browser.mjs";
 
 const [dir, testCase] = process.argv.slice(2);
