@@ -915,11 +915,13 @@ cases.player_live = async (browser, base) => {
                                           { timeout: 20000, polling: 20 })
     .then(() => page.$eval("#timeline", (t) => Number(t.max)), () => fail("no bar over the live run"));
   if ((await state(page)).state !== "running") fail("the live run ended before the bar came");
+  // The key may come before the run's film is made: it waits for the film, made at once.
   await page.focus("#timeline");
   await page.keyboard.press("5");
-  const half = Math.round(film / 2);
-  await page.waitForFunction((w) => document.getElementById("player").dataset.shown === String(w),
-                             { timeout: 5000, polling: 5 }, half)
+  await page.waitForFunction((live) => {
+    const length = Number(document.getElementById("timeline").max);
+    return length >= live && document.getElementById("player").dataset.shown === String(Math.round(length / 2));
+  }, { timeout: 5000, polling: 5 }, film)
     .catch(() => fail("5 on the bar did not show the middle of the run"));
   const shown = await page.evaluate(() => window.canvasHash());
   await new Promise((r) => setTimeout(r, 500));
