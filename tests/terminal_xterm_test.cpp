@@ -15,37 +15,14 @@
 #include "platform/screenshot/screenshot.h"
 #include "tests/support/child_process.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/x_screen.h"
 #include "tests/window/xvfb.h"
 
 namespace {
 
-struct Rgb {
-  int width = 0, height = 0;
-  std::string bytes;
-};
-
-// The X server's whole screen, taken with ImageMagick's import.
-Rgb grab(const std::string& display, const std::string& path) {
-  Rgb picture;
-  land1_test::Launch launch;
-  launch.argv = {"import", "-display", display, "-window", "root", "-depth", "8", "ppm:" + path};
-  launch.inherit_environment = true;
-  launch.out = launch.err = land1_test::Stream::null();
-  land1_test::ChildProcess child(launch);
-  if (child.wait() != 0) return picture;
-  std::ifstream in(path, std::ios::binary);
-  std::string magic;
-  int maxval = 0;
-  in >> magic >> picture.width >> picture.height >> maxval;
-  in.get();
-  picture.bytes.resize(std::size_t(picture.width) * std::size_t(picture.height) * 3);
-  in.read(picture.bytes.data(), std::streamsize(picture.bytes.size()));
-  if (magic != "P6" || maxval != 255 || !in) picture = {};
-  return picture;
-}
-
 // Pixels of `want` not shown at (x0, y0) of `screen` within `tolerance` per channel.
-int mismatches(const Rgb& screen, int x0, int y0, const platform::Picture& want, int tolerance) {
+int mismatches(const land1_test::XScreen& screen, int x0, int y0, const platform::Picture& want,
+               int tolerance) {
   if (x0 + want.width > screen.width || y0 + want.height > screen.height) return -1;
   int bad = 0;
   for (int y = 0; y < want.height; ++y)
@@ -116,7 +93,8 @@ TEST(XtermSixel, TheDefaultRunIsTheGoldenPicture) {
   int bad = -1;
   const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
   while (std::chrono::steady_clock::now() < until) {
-    bad = mismatches(grab(xvfb.display(), temp.file("screen.ppm")), x0, y0, want, 3);
+    bad = mismatches(land1_test::grab_screen(xvfb.display(), temp.file("screen.ppm")), x0, y0, want,
+                     3);
     if (bad == 0) break;
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
   }
