@@ -73,6 +73,11 @@ namespace {
   return platform::poke_and_poll(step.offset, step.color, StepPlot::kSamples);
 }
 
+// Called through this pointer: the web build's final optimiser merges a function with a
+// single caller into it whatever the compiler was told, and only a function whose address is
+// taken stays whole.
+bool (*volatile const plot_step_call)(const StepPlot&) = plot_step;
+
 }  // namespace
 
 void move_land() {
@@ -95,7 +100,7 @@ void move_land() {
       // are never seen: it ends).
       StepPlot step;
       magnet_step(projection, magnet, land, step);
-      if (plot_step(step)) exit(0);
+      if (plot_step_call(step)) exit(0);
     }
   }
 }

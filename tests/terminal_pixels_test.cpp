@@ -87,9 +87,12 @@ TEST(TerminalProbe, RepliesAreNeverKeys) {
     keys.push_back(e.code);
   }
   EXPECT_EQ(keys, (std::vector<uint8_t>{'1', '2', '3', 13}));
-  // Alt+P is still the pause key; a reply cut short for good is dropped, not typed.
+  // Alt+P is still the pause key (alone, once the Esc wait tells it from a reply's start); a
+  // reply cut short for good is dropped, not typed.
   out.clear();
   d.feed("\x1bP", 0, out);
+  EXPECT_TRUE(out.empty());
+  d.expire(InputDecoder::kEscWaitMs, out);
   ASSERT_EQ(out.size(), 1u);
   EXPECT_EQ(out[0].kind, InputEvent::Kind::hotkey);
   out.clear();

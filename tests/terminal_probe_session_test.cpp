@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -65,6 +67,16 @@ TEST_P(TerminalProbeSession, RightPictureInTimeKeysKept) {
       pty.read_until([&](const std::string& o) { return o.find(t.first_picture) != o.npos; }, 10s))
       << t.name;
   const auto shown = pty.first_seen(t.first_picture);
+  // Each way of drawing loads its library's module only: cells none.
+  std::ifstream maps("/proc/" + std::to_string(pty.pid()) + "/maps");
+  const std::string mapped((std::istreambuf_iterator<char>(maps)),
+                           std::istreambuf_iterator<char>());
+  EXPECT_EQ(mapped.find("/sixel.so") != std::string::npos, t.first_picture == kSixelPicture)
+      << t.name;
+  EXPECT_EQ(mapped.find("libsixel") != std::string::npos, t.first_picture == kSixelPicture)
+      << t.name;
+  EXPECT_EQ(mapped.find("/deflate.so") != std::string::npos, t.first_picture == kKittyImage)
+      << t.name;
   EXPECT_LE(shown - asked, std::chrono::milliseconds(platform::terminal::kProbeTimeoutMs + 100))
       << t.name;
   for (const std::string& other : {kKittyImage, kSixelPicture, kHalfBlock})

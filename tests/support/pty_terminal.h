@@ -23,6 +23,7 @@ class PtyTerminal {
   ~PtyTerminal();
 
   bool started() const { return pid_ > 0; }
+  pid_t pid() const { return pid_; }
 
   // Reads what the program writes until `done(output)` holds or `timeout` passes.
   bool read_until(const std::function<bool(const std::string&)>& done,

@@ -171,6 +171,8 @@ bool InputDecoder::decode_one(std::vector<InputEvent>& out, bool final) {
     if (s.size() == 1) {
       if (!final) return false;
       out.push_back(key(27));
+    } else if (s.size() == 2 && s[1] == 'P' && !final) {
+      return false;  // Alt+P or a reply's start: the next byte, or the Esc wait, tells
     } else if (starts_control_string(s)) {
       // A terminal's reply (to the start-up queries, perhaps late): never keys. Up to the
       // string terminator, ESC \ or BEL; one cut short for good is dropped too.
