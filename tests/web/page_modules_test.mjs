@@ -175,5 +175,27 @@ console.log("ok: the film's kept states");
   liveGone();
 }
 console.log("ok: the film's turns");
+// The picture's size: the largest whole zoom in device pixels, 4:3, scaled down when even
+// zoom 1 does not fit; on a touch screen it fills the room. The canvas's name follows the run.
+{
+  const { pictureSize } = await import("../../platform/display/web/layout.js");
+  for (const [box, ratio, touch, want] of [
+    [{ width: 1000, height: 800 }, 1, false, { width: 960, height: 720 }],   // zoom 3 of 320 x 240
+    [{ width: 1000, height: 800 }, 2, false, { width: 960, height: 720 }],   // zoom 6 in device pixels
+    [{ width: 1000, height: 800 }, 1.25, false, { width: 768, height: 576 }],  // zoom 3 of 3.9
+    [{ width: 200, height: 200 }, 1, false, { width: 196, height: 147 }],     // smaller than zoom 1
+    [{ width: 390, height: 700 }, 3, true, { width: 390, height: 292.5 }],
+  ]) assert.deepEqual(pictureSize(box, { width: 320, height: 200 }, ratio, touch), want, JSON.stringify([box, ratio, touch]));
+  const { screenLabel } = await import("../../platform/display/web/screen_label.js");
+  const says = { running: "drawing", waiting: "done" };
+  for (const [run, shown, want] of [
+    [null, true, "X's screen"], [{}, false, "X's screen"], [{ ended: true, film: {} }, true, "X's screen: the last picture; X has ended"],
+    [{ film: {} }, true, "X's screen: the run played back"], [{ paused: true, editing: true }, true, "X's screen: paused"],
+    [{ editing: true }, true, "X's screen, asking: Magnets?"], [{ waiting: true }, true, "X's screen: done"],
+    [{}, true, "X's screen: drawing"]])
+    assert.equal(screenLabel("X", says, run, shown, "  Magnets?  "), want, JSON.stringify(run));
+}
+console.log("ok: the page's layout and labels");
+
 // The page's message channel (program.js) would keep node waiting.
 process.exit(0);

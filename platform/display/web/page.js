@@ -1,15 +1,18 @@
-// The page's start-up and the life of its runs: the canvas and its layout, the toolbar, a
-// run's start and end, live (the program shown as it runs) or played back (its film, with the
+// The page's start-up and the life of its runs: the canvas, the toolbar, a run's start and
+// end, live (the program shown as it runs) or played back (its film, with the
 // player's bar). The page names its program on <body>:
 // data-program (the files PROGRAM.js and PROGRAM.wasm, the program's argv[0]) and data-name
 // (how the page calls it; the program's name in capitals unless given).
 import { createConsoleMirror } from "./console_text.js";
 import { createDownloads } from "./captures.js";
 import { Film } from "./film.js";
+import { createIntroduction } from "./introduction.js";
 import { installKeys } from "./keys.js";
+import { keepLaidOut } from "./layout.js";
 import { createPlayer, kDrawsPerSecond } from "./player.js";
 import { clipQuery, filmQuery, isPlayedBack, momentLink, showRecipe } from "./recipe_link.js";
 import { createProgram, unseenPage, yieldNow } from "./program.js";
+import { screenLabel } from "./screen_label.js";
 import { createSpeaker } from "./speaker.js";
 import { liveDraws, liveGone, liveSleeps } from "./spare_time.js";
 
@@ -23,8 +26,6 @@ const stage = document.getElementById("stage");
 const canvas = document.getElementById("screen");
 const context = canvas.getContext("2d");
 const message = document.getElementById("message");
-const about = document.getElementById("about");
-const aboutButton = document.getElementById("about-button");
 const keypad = document.getElementById("keypad");
 const buttons = {
   fullscreen: document.getElementById("fullscreen"),
@@ -41,13 +42,8 @@ const touch = matchMedia("(pointer: coarse)").matches;
 const framed = window.parent !== window;
 if (query.get("embed") === "1") document.body.classList.add("embed");
 if (query.get("controls") === "0") document.body.classList.add("no-controls");
-function showAbout(on) {
-  about.hidden = !on;
-  aboutButton.setAttribute("aria-expanded", String(on));
-}
-// A short screen (a phone held wide) starts with the introduction folded.
-showAbout(innerHeight >= 500 && !document.body.classList.contains("embed"));
-aboutButton.addEventListener("click", () => showAbout(about.hidden));
+const showAbout = createIntroduction(document.getElementById("about"), document.getElementById("about-button"),
+                                     document.body.classList.contains("embed"));
 let run = null;    // the program running now (its Module.page)
 let mode = null;   // the screen's size in pixels
 
@@ -60,27 +56,7 @@ function focusScreen() {
   if (!framed || document.hasFocus()) canvas.focus({ preventScroll: true });
 }
 
-// The picture: 4:3 (as wide as the mode), the largest whole zoom in device pixels that fits,
-// scaled down pixelated when not even zoom 1 fits. A touch screen's picture fills the room.
-export function pictureSize(box, mode, ratio, touch) {
-  const width = mode.width, height = mode.width * 3 / 4;
-  const ring = touch ? 0 : 4;  // room for the focus ring
-  const fit = Math.min((box.width - ring) / width, (box.height - ring) / height);
-  const zoom = Math.floor(fit * ratio);
-  const scale = zoom >= 1 && !touch ? zoom / ratio : fit;
-  return { width: width * scale, height: height * scale };
-}
-const playerBar = document.getElementById("player");
-function layout() {
-  if (!mode) return;
-  const box = stage.getBoundingClientRect();
-  const room = { width: box.width, height: box.height - (playerBar.hidden ? 0 : playerBar.offsetHeight) };
-  const size = pictureSize(room, mode, window.devicePixelRatio || 1, touch);
-  canvas.style.width = size.width + "px";
-  canvas.style.height = size.height + "px";
-}
-new ResizeObserver(layout).observe(stage);
-new ResizeObserver(layout).observe(playerBar);
+const layout = keepLaidOut(stage, canvas, document.getElementById("player"), touch, () => mode);
 
 function showKeypad(on) {
   keypad.hidden = !on;
@@ -101,16 +77,7 @@ const mirror = createConsoleMirror(document.getElementById("console"), () => des
 
 // The canvas's name says what the program is doing.
 function describeScreen() {
-  const line = mirror.lastLine();
-  let what = "";
-  if (!run || !mode) what = "";
-  else if (run.ended) what = `: the last picture; ${programName} has ended`;
-  else if (run.film) what = ": the run played back";
-  else if (run.paused) what = ": paused";
-  else if (run.editing) what = ", asking: " + line.trim();
-  else if (run.waiting) what = ": " + screenSays.waiting;
-  else what = ": " + screenSays.running;
-  const label = `${programName}'s screen` + what;
+  const label = screenLabel(programName, screenSays, run, Boolean(mode), mirror.lastLine());
   if (canvas.getAttribute("aria-label") !== label) canvas.setAttribute("aria-label", label);
 }
 
