@@ -141,3 +141,39 @@ console.log("ok: the player's modules");
   assert.equal(film.position, s.moment);
 }
 console.log("ok: the film's kept states");
+
+// A film is made in the time a live run leaves over: turns come while no live run draws, while
+// it sleeps (ending before it wakes), or at once when someone waits for the film.
+{
+  const { kMargin, kSlice, liveDraws, liveGone, liveSleeps, nudge, turn, turnEnd } = await import("../../platform/display/web/spare_time.js");
+  const now = 1000;
+  assert.equal(turnEnd(now, false), now + kSlice, "no live run");
+  liveDraws();
+  assert.equal(turnEnd(now, false), null, "a live run draws");
+  assert.equal(turnEnd(now, true), now + kSlice, "someone waits for the film");
+  liveSleeps(now + 20);
+  assert.equal(turnEnd(now, false), now + 20 - kMargin, "the live run sleeps");
+  assert.equal(turnEnd(now + 18, false), null, "the live run wakes too soon for a turn");
+  liveDraws();
+  const tick = () => new Promise((r) => setTimeout(r, 5));
+  let given = null, urgent = false;
+  turn(() => urgent).then((until) => { given = until; });
+  await tick();
+  assert.equal(given, null, "no turn while the live run draws");
+  const sleeps = performance.now() + 50;
+  liveSleeps(sleeps);
+  await tick();
+  assert.equal(given, sleeps - kMargin, "the turn while it sleeps");
+  liveDraws();
+  given = null;
+  turn(() => urgent).then((until) => { given = until; });
+  await tick();
+  urgent = true;
+  nudge();
+  await tick();
+  assert.ok(given !== null, "a turn someone waits for comes while the live run draws");
+  liveGone();
+}
+console.log("ok: the film's turns");
+// The page's message channel (program.js) would keep node waiting.
+process.exit(0);

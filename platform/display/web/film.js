@@ -2,7 +2,9 @@
 // draws) the player asks for, so every picture is the program's own. The whole program's state
 // (memory, stack pointer, suspended call) is kept every so many draws; a seek puts back the
 // nearest kept state before the moment and runs on. A kept state shares the pages unchanged
-// since the one before; past the budget every other state goes and the spacing doubles.
+// since the one before; past the budget every other state goes and the spacing doubles. A
+// film is made in the time a live run leaves over (spare_time.js), unless someone waits for it.
+import { nudge, turn } from "./spare_time.js";
 
 export const kPage = 4096;
 export const kBudget = 64 << 20;  // bytes of kept pages at most
@@ -32,9 +34,12 @@ export function stateBefore(states, moment) {
   return found;
 }
 
-function samePage(a, b) {
-  const x = new Int32Array(a.buffer, a.byteOffset, kPage / 4), y = new Int32Array(b.buffer, b.byteOffset, kPage / 4);
-  for (let i = 0; i < x.length; ++i) if (x[i] !== y[i]) return false;
+const kWords = kPage / 4;
+
+// Whether kept page `page` (its 32-bit words) holds what `words` (the memory's) hold from
+// word `at`: one view of the whole memory, none made a page.
+function samePage(page, words, at) {
+  for (let i = 0; i < kWords; ++i) if (page[i] !== words[at + i]) return false;
   return true;
 }
 
@@ -60,6 +65,8 @@ export class Film {
     this.held = null;       // the hold it waits in
     this.arrival = null;    // resolves with the next hold
     this.recipe = null;
+    this.urgent = false;    // someone waits for the film: it is made even while a live run draws
+    this.create = create;
     const film = this;
     this.page = {
       film: true, query: "?" + query + (query ? "&" : "") + "speed=max", watched: 0, events: [],
@@ -70,11 +77,22 @@ export class Film {
     };
     this.finished = new Promise((resolve) => { this.finish = resolve; });
     this.nextArrival();
-    create(this.page, {
+  }
+
+  // Starts the film's program (index() does, in its first turn).
+  start() {
+    this.create(this.page, {
       module: (module) => { this.module = module; },
       printErr: (text) => this.errors.push(text),
       ended: (status) => this.finish({ status }),
     });
+  }
+
+  // Someone waits for the film (the player's bar is used): it is made at once, live run or not.
+  hurry() {
+    if (this.urgent) return;
+    this.urgent = true;
+    nudge();
   }
 
   nextArrival() {
@@ -112,18 +130,19 @@ export class Film {
     return this.arrival;
   }
 
-  // The whole program's state now, sharing pages with the last kept state.
+  // The whole program's state now, sharing pages with the last kept state. A page is kept as
+  // its 32-bit words.
   keep() {
     const hold = this.held, heap = this.heap(), m = hold.memory;
+    const words = new Int32Array(heap.buffer, heap.byteOffset, heap.length >> 2);
     const last = this.states[this.states.length - 1];
     const pages = new Map();
     const take = (from, to) => {
       for (let i = Math.floor(from / kPage); i * kPage < to; ++i) {
-        const now = heap.subarray(i * kPage, (i + 1) * kPage);
         const before = last && last.pages.get(i);
-        let page = before && samePage(before, now) ? before : null;
+        let page = before && samePage(before, words, i * kWords) ? before : null;
         if (!page) {
-          page = now.slice();
+          page = words.slice(i * kWords, (i + 1) * kWords);
           this.kept += kPage;
         }
         this.refs.set(page, (this.refs.get(page) || 0) + 1);
@@ -158,20 +177,28 @@ export class Film {
   // Puts the held program back into kept state `s`.
   restore(s) {
     const heap = this.heap();
-    for (const [i, page] of s.pages) heap.set(page, i * kPage);
+    for (const [i, page] of s.pages) heap.set(new Uint8Array(page.buffer), i * kPage);
     this.held.state.sp = s.sp;
     this.held.state.data = s.data;
     this.position = s.moment;
     this.screenAt = s.screen;
   }
 
-  // Runs the recipe to its end, keeping states on the way. Resolves true, or false when the
-  // program refused (its lines in errors) or the film was stopped. Once indexed, at once.
-  async index() {
-    if (this.length !== null) return true;
+  // Runs the recipe to its end, keeping states on the way, in turns of the thread's spare
+  // time. Resolves true, or false when the program refused (its lines in errors) or the film
+  // was stopped. Once indexed, at once.
+  index() {
+    if (!this.making) this.making = this.make();
+    return this.making;
+  }
+
+  async make() {
+    const urgent = () => this.urgent || this.stopped;  // a stopped film's turn only ends it
+    let until = await turn(urgent);
+    if (this.stopped) return false;
+    this.start();
     await Promise.race([this.arrival, this.finished]);
     if (this.held === null) return false;
-    let lastBreak = performance.now();
     for (;;) {
       const hold = this.held;
       if (hold.what !== 0 || hold.moment >= this.longest) {
@@ -185,10 +212,8 @@ export class Film {
         return true;
       }
       this.keep();
-      // The page answers now and then while the run goes on.
-      if (performance.now() - lastBreak > 12) {
-        await new Promise((r) => setTimeout(r, 0));
-        lastBreak = performance.now();
+      if (performance.now() >= until) {
+        until = await turn(urgent);
         if (this.stopped) return false;
       }
       const next = (Math.floor(hold.moment / this.spacing) + 1) * this.spacing;
@@ -199,6 +224,7 @@ export class Film {
   // Nobody wants this film any more: its making stops, its kept states go.
   stop() {
     this.stopped = true;
+    nudge();
     this.states = [];
     this.refs.clear();
     this.kept = 0;

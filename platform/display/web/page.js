@@ -11,6 +11,7 @@ import { createPlayer, kDrawsPerSecond } from "./player.js";
 import { clipQuery, filmQuery, isPlayedBack, momentLink, showRecipe } from "./recipe_link.js";
 import { createProgram, unseenPage, yieldNow } from "./program.js";
 import { createSpeaker } from "./speaker.js";
+import { liveDraws, liveGone, liveSleeps } from "./spare_time.js";
 
 const program = document.body.dataset.program || "land1";
 const programName = document.body.dataset.name || program.toUpperCase();
@@ -125,6 +126,7 @@ const player = createPlayer({
     if (!run || run.film) return;
     if (!run.paused) deliver({ kind: 1, a: 2, text: "p" });  // Alt+P: the emulated PC stops
     run.handedOver = true;
+    liveGone();
     document.title = pageTitle;
     run = filmRun(player.film, run.recipeLine);
     document.body.dataset.state = "running";
@@ -227,6 +229,7 @@ function ended(page, status, reason) {
 // The program could not be loaded: one line saying why, and a reload.
 function failed(page, why) {
   if (page) page.ended = true;
+  if (page === run) liveGone();
   canvas.style.display = "none";
   message.textContent = `${programName} could not be loaded: ${why}.`;
   buttons.again.hidden = true;
@@ -346,7 +349,10 @@ function filmOfLive(page, final) {
   // A run that ended told its recipe as it ended.
   if (!final) page.module._land1_recipe_now();
   const film = launchFilm(filmQuery("?" + page.recipeQuery, !final));
+  // The film of the run so far is not made, or not made on, once the run ended.
+  if (final && page.liveFilm) page.liveFilm.stop();
   if (!final) {
+    page.liveFilm = film;
     player.follow(film);
     film.index().then((ok) => {
       if (!ok) return;
@@ -412,16 +418,20 @@ function start() {
     wait(ms) {
       return new Promise((resolve) => {
         let done = false, timer = 0;
+        // While the run sleeps, its film is made (spare_time.js).
+        const shown = () => run === page && !page.handedOver;
         const finish = () => {
           if (done) return;
           done = true;
           page.wake = null;
           clearTimeout(timer);
+          if (shown()) liveDraws();
           resolve();
         };
         if (page.events.length > 0 || ms <= 0) return yieldNow(finish);
         page.wake = finish;
         timer = setTimeout(finish, ms);
+        if (shown()) liveSleeps(performance.now() + ms);
       });
     },
     text: mirror.text,
@@ -442,6 +452,7 @@ function start() {
     },
   };
   run = page;
+  liveDraws();
   launch(page, {
     // A line while the program runs (a recording that cannot start, a query name that is no
     // setting) shows at once.
@@ -452,6 +463,7 @@ function start() {
     },
     ended: (status, reason) => {
       if (page.handedOver) return;
+      liveGone();
       ended(page, status, reason);
       // A run that ended is played back: its film from the recipe it ended with.
       if ((page.folded || !page.asked) && page.recipeQuery !== undefined && !reason) {

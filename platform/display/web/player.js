@@ -64,6 +64,7 @@ export function createPlayer(ui) {
   let at = 0;            // the moment shown
   let playing = false, lastTick = 0, wanted = null, seeking = null;
   let span = { from: null, to: null };
+  let pending = null;    // the bar's use that waits for the live run's film
 
   function setPlaying(on) {
     playing = on;
@@ -147,28 +148,34 @@ export function createPlayer(ui) {
     if (playing) requestAnimationFrame(tick);
   }
 
-  // The bar works on the film; a live run is handed over first.
-  function takeOver() {
+  // The bar works on the film; a live run is handed over first. While the live run's film is
+  // still being made, `then` (the bar's use) waits for it, the film made at once.
+  function takeOver(then) {
     if (!live) return true;
-    if (!film || film.length === null) return false;
+    if (!film) return false;
+    if (film.length === null) {
+      pending = then;
+      film.hurry();
+      return false;
+    }
     live = false;
     ui.handOver();
     return true;
   }
 
   function go(moment) {
-    if (!takeOver()) return;
+    if (!takeOver(() => go(moment))) return;
     seek(moment);
   }
 
   function toggle() {
-    if (!takeOver()) return;
+    if (!takeOver(toggle)) return;
     if (!playing && at >= film.length) seek(span.from !== null ? span.from : 0);
     setPlaying(!playing);
   }
 
   function mark(which) {
-    if (!takeOver()) return;
+    if (!takeOver(() => mark(which))) return;
     span[which] = at;
     if (span.from !== null && span.to !== null && span.to < span.from) [span.from, span.to] = [span.to, span.from];
     drawMarks();
@@ -187,19 +194,23 @@ export function createPlayer(ui) {
   for (const [id, key] of [["back-5s", "ArrowLeft"], ["on-5s", "ArrowRight"]])
     $(id).addEventListener("click", () => film && act(key, false));
   $("frame-next").addEventListener("click", () => go(at + kFrame));
-  $("magnet-back").addEventListener("click", () => go(momentAfterKey("[", false, at, film.length, film.marks)));
-  $("magnet-next").addEventListener("click", () => go(momentAfterKey("]", false, at, film.length, film.marks)));
+  $("magnet-back").addEventListener("click", () => film && act("[", false));
+  $("magnet-next").addEventListener("click", () => film && act("]", false));
   loop.addEventListener("click", () => loop.setAttribute("aria-pressed", String(loop.getAttribute("aria-pressed") !== "true")));
   $("player-fullscreen").addEventListener("click", () => ui.fullscreen());
   markIn.addEventListener("click", () => mark("from"));
   markOut.addEventListener("click", () => mark("to"));
   clipButton.addEventListener("click", () => ui.clip(span.from, span.to));
   $("help-button").addEventListener("click", () => showHelp(help.hidden));
-  slider.addEventListener("input", () => {
-    if (!takeOver()) return;
+  function seekTo(moment) {
+    if (!takeOver(() => seekTo(moment))) return;
     setPlaying(false);
-    seek(Number(slider.value));
-  });
+    seek(moment);
+  }
+  slider.addEventListener("input", () => seekTo(Number(slider.value)));
+  // The bar's first use over a live run: its film is wanted now.
+  bar.addEventListener("focusin", () => { if (live && film) film.hurry(); });
+  bar.addEventListener("pointerdown", () => { if (live && film) film.hurry(); });
 
   // The player's key `key` (a key's name), with Shift or not: true when it took it.
   function act(key, shift) {
@@ -209,14 +220,23 @@ export function createPlayer(ui) {
     else if (key === "f") ui.fullscreen();
     else if (key === "i") mark("from");
     else if (key === "o") mark("to");
-    else {
-      if (film.length === null) return false;
+    else if (film.length === null) {
+      // The live run's film is still being made: the key waits for it, if it is the player's.
+      if (momentAfterKey(key, shift, 0, 1, []) === null) return false;
+      takeOver(() => act(key, shift));
+    } else {
       const next = momentAfterKey(key, shift, at, film.length, film.marks, ui.perSecond);
       if (next === null) return false;
       if ((key === "," || key === ".") && playing) setPlaying(false);
       go(next);
     }
     return true;
+  }
+
+  function runPending() {
+    const then = pending;
+    pending = null;
+    if (then) then();
   }
 
   // A key for the player: true when it took it. A live run keeps its keys unless the bar
@@ -246,6 +266,7 @@ export function createPlayer(ui) {
       drawMarks();
       await seek(moment);
       setPlaying(play);
+      runPending();
     },
     // The bar follows a live run whose film `f` is still being made.
     follow(f) {
@@ -263,9 +284,11 @@ export function createPlayer(ui) {
     indexed() {
       drawMarks();
       showMoment(at);
+      runPending();
     },
     hide() {
       film = null;
+      pending = null;
       live = false;
       playing = false;
       bar.hidden = true;
