@@ -59,6 +59,9 @@ struct DisplayTraits {
   // The display runs the program as a film (the page's player): out of sight, as fast as it
   // goes, held at the moments it watches.
   bool film = false;
+  // A changed screen is shown as soon as the program waits, not at the next frame's time: a
+  // display that shows nothing until the program hands it the thread.
+  bool present_when_waiting = false;
 };
 
 class Display {

@@ -25,6 +25,7 @@ void Runtime::wait_for_input(int ms) {
   waiting_at_ = machine.activity.draws;
   update_title();
   auto until = wait;
+  if (traits_.present_when_waiting) present_last();
   if (graphics_ && frames_.enabled() &&
       frames_.changed(machine.activity.draws, Overlays::of(frame_at(now)))) {
     // Wake up in time for the frame that is due.

@@ -274,6 +274,40 @@ cases.introduction = async (browser, base) => {
   }
 };
 
+// The run's last picture is on the canvas as soon as the program waits, not one frame's time
+// later: every wait after the run hands the browser the thread with the last frame presented.
+cases.last_frame_at_wait = async (browser, base) => {
+  const { page, errors } = await openPage(browser, base, "?speed=max&clock=1000");
+  await waitForTitle(page, "asking answer 1 of 4", "at the first question");
+  await page.evaluate(async () => {
+    const run = (await import("/page.js")).currentRun();
+    window.seen = [];
+    const present = run.present, wait = run.wait;
+    run.present = function (...a) { window.seen.push(["present", a[6]]); return present.apply(this, a); };
+    run.wait = function (ms) { window.seen.push(["wait", ms]); return wait.call(this, ms); };
+  });
+  await page.focus("#screen");
+  await page.keyboard.type("40 10 3 5");
+  await page.evaluate(() => document.addEventListener("keydown", (e) => {
+    if (e.key === "Enter") window.seen = [];
+  }));
+  await page.keyboard.press("Enter");
+  await page.waitForFunction(() => document.title.includes("finished: Esc or q ends it"), { timeout: 60000, polling: 50 })
+    .catch(() => fail("the run did not finish"));
+  const seen = await page.evaluate(() => window.seen);
+  const presents = seen.filter(([what]) => what === "present");
+  const last = presents[presents.length - 1]?.[1];
+  if (!(last > 1000)) fail("the run presented no frame of its drawing");
+  // The waits with a time, once the run drew, are the program's own when it only waits for a
+  // key.
+  let shown = 0;
+  for (const [what, value] of seen) {
+    if (what === "present") shown = value;
+    else if (value > 0 && shown > 0 && shown !== last) fail(`a wait of ${value} ms came with moment ${shown} shown, not the last (${last})`);
+  }
+  if (errors.length) fail("page errors: " + errors.join("; "));
+};
+
 // Ctrl+C and Ctrl+Break end the program at the dialogue too, with status 130.
 cases.interrupt = async (browser, base) => {
   for (const key of ["c", "Pause"]) {

@@ -134,6 +134,9 @@ class WebDisplay final : public Display {
     // While the program draws it hands the thread to the browser once a frame: the browser
     // shows the frame and takes the input then, and every hand-over costs the run time.
     t.input_interval = t.frame_interval;
+    // The browser shows a frame only once it has the thread: the run's last picture would
+    // otherwise wait out the frame's time there.
+    t.present_when_waiting = true;
     t.film = film_;
     return t;
   }
