@@ -1,8 +1,8 @@
 # The data-file program (tests/web/data_file) built natively against the native installation
 # and as its two pages against the web build's; then land1_add_page given what it cannot use
 # (a folder or no file as its data, an unknown key, an icon of another size, an unknown
-# argument, no such target, a second page of a program, two pages in one folder), refused at
-# configure time in one line each.
+# argument, no such target, a second page of a program, two pages in one folder, a program
+# named as one of the page's script files), refused at configure time in one line each.
 #   cmake -DSOURCE=repo -DNATIVE=prefix -DCXX=compiler -DWEB=prefix -DWORK=dir -P data_file_pages.cmake
 # The pages are WORK/web/palette/ and WORK/web/no_palette/, the programs WORK/native/.
 set(project ${SOURCE}/tests/web/data_file)
@@ -27,6 +27,7 @@ set(cases
   "palette ICON ${SOURCE}/tests/golden/cube.png|land1_add_page(palette): ICON ${SOURCE}/tests/golden/cube.png is not a 144 x 144 PNG"
   "palette TITLE x|land1_add_page(palette): unknown arguments: TITLE x"
   "nothing|land1_add_page(nothing): no such target (add_executable first)"
+  "other)\nset_target_properties(palette PROPERTIES OUTPUT_NAME page)\nland1_add_page(palette|land1_add_page(palette): page.js is one of the page's own files"
   "palette)\nland1_add_page(palette|land1_add_page(palette): the program has a page already"
   "other FOLDER palette)\nland1_add_page(palette|land1_add_page(palette): ${WORK}/refused/palette holds the page of other already")
 foreach(case IN LISTS cases)

@@ -127,6 +127,10 @@ function(land1_add_page target)
     message(FATAL_ERROR "land1_add_page(${target}): the program's name \"${program}\" is not "
                         "usable as a file name of the page (letters, digits, _ . -)")
   endif()
+  if(EXISTS "${_land1_page_files}/${program}.js")
+    message(FATAL_ERROR "land1_add_page(${target}): ${program}.js is one of the page's own files; "
+                        "the program needs another name (OUTPUT_NAME)")
+  endif()
 
   # The texts: given, or the defaults (in the page's name for the program).
   set(name "${program}")
