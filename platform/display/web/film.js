@@ -35,6 +35,7 @@ export function stateBefore(states, moment) {
 }
 
 const kWords = kPage / 4;
+const kSlab = 256;  // pages allocated at once (1 MB)
 
 // Whether kept page `page` (its 32-bit words) holds what `words` (the memory's) hold from
 // word `at`: one view of the whole memory, none made a page.
@@ -54,7 +55,8 @@ export class Film {
     this.spacing = kFirstSpacing;
     this.states = [];
     this.kept = 0;          // bytes of pages kept
-    this.refs = new Map();  // page buffer -> how many states hold it
+    this.refs = new Map();  // page -> how many states hold it
+    this.free = [];         // slots for pages to keep
     this.length = null;     // the last moment, once the run got there
     this.marks = [];
     this.endsProgram = false;  // the run ends the program (not waiting for a key)
@@ -143,7 +145,8 @@ export class Film {
         const before = last && last.pages.get(i);
         let page = before && samePage(before, words, i * kWords) ? before : null;
         if (!page) {
-          page = words.slice(i * kWords, (i + 1) * kWords);
+          page = this.newPage();
+          page.set(words.subarray(i * kWords, (i + 1) * kWords));
           this.kept += kPage;
         }
         this.refs.set(page, (this.refs.get(page) || 0) + 1);
@@ -157,12 +160,23 @@ export class Film {
     while (this.kept > this.budget && this.states.length > 1) this.thin();
   }
 
+  // A page to keep: a slot of a slab of pages (one allocation for many), a dropped page's
+  // slot again when there is one.
+  newPage() {
+    if (this.free.length === 0) {
+      const slab = new Int32Array(kSlab * kWords);
+      for (let j = kSlab - 1; j >= 0; --j) this.free.push(slab.subarray(j * kWords, (j + 1) * kWords));
+    }
+    return this.free.pop();
+  }
+
   drop(state) {
     for (const page of state.pages.values()) {
       const n = this.refs.get(page) - 1;
       if (n > 0) this.refs.set(page, n);
       else {
         this.refs.delete(page);
+        this.free.push(page);
         this.kept -= kPage;
       }
     }
@@ -178,7 +192,7 @@ export class Film {
   // Puts the held program back into kept state `s`.
   restore(s) {
     const heap = this.heap();
-    for (const [i, page] of s.pages) heap.set(new Uint8Array(page.buffer), i * kPage);
+    for (const [i, page] of s.pages) heap.set(new Uint8Array(page.buffer, page.byteOffset, kPage), i * kPage);
     this.held.state.sp = s.sp;
     this.held.state.data = s.data;
     this.position = s.moment;
@@ -228,6 +242,7 @@ export class Film {
     nudge();
     this.states = [];
     this.refs.clear();
+    this.free = [];
     this.kept = 0;
   }
 
