@@ -4,7 +4,7 @@ import os from "node:os";
 import path from "node:path";
 import {
   catchDownloads, downloaded, fail, openPage, readPalettePng, runNative, setGolden, state,
-  waitForDownloads, waitForGolden, waitForState,
+  waitForDownloads, waitForGolden, waitForState, waitForTitle,
 } from "./browser.mjs";
 import { pngText, firstDifference } from "./page_helpers.mjs";
 
@@ -218,6 +218,18 @@ cases.player_live = async (browser, base) => {
   if ((await page.evaluate(() => window.canvasHash())) !== shown) fail("the live run still draws after the hand-over");
   if ((await state(page)).state !== "running") fail("the hand-over ended the run: " + JSON.stringify(await state(page)));
   if (errors.length) fail("page errors: " + errors.join("; "));
+  // At full speed the live run never waits for its film: the film's program starts only once
+  // the run drew its last picture (and waits for a key), and the bar then plays the film.
+  const { page: fast } = await openPage(browser, base, "?clock=1000&speed=max&answers=300,10,30,5");
+  await waitForTitle(fast, "finished", "the run at full speed");
+  await fast.waitForFunction(() => document.querySelectorAll("#marks span.mark").length === 300,
+                             { timeout: 20000, polling: 20 })
+    .catch(() => fail("the live run's film never came to the bar"));
+  const when = await fast.evaluate(async () => {
+    const run = (await import("/page.js")).currentRun();
+    return { last: run.presentedAt, film: run.liveFilm.startedAt };
+  });
+  if (!(when.film >= when.last)) fail(`the film started ${(when.last - when.film).toFixed(1)} ms before the live run's last picture`);
 };
 
 // A clip: in and out marked on the timeline, recorded by the page; its GIF is byte for byte

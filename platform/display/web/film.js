@@ -81,6 +81,7 @@ export class Film {
 
   // Starts the film's program (index() does, in its first turn).
   start() {
+    this.startedAt = performance.now();
     this.create(this.page, {
       module: (module) => { this.module = module; },
       printErr: (text) => this.errors.push(text),

@@ -9,12 +9,13 @@ import { Film } from "./film.js";
 import { createIntroduction } from "./introduction.js";
 import { installKeys } from "./keys.js";
 import { keepLaidOut } from "./layout.js";
+import { createLivePage } from "./live_page.js";
 import { createPlayer, kDrawsPerSecond } from "./player.js";
 import { clipQuery, filmQuery, isPlayedBack, momentLink, showRecipe } from "./recipe_link.js";
-import { createProgram, unseenPage, yieldNow } from "./program.js";
+import { createProgram, unseenPage } from "./program.js";
 import { screenLabel } from "./screen_label.js";
 import { createSpeaker } from "./speaker.js";
-import { liveDraws, liveGone, liveSleeps } from "./spare_time.js";
+import { liveDraws, liveGone } from "./spare_time.js";
 
 const program = document.body.dataset.program || "land1";
 const programName = document.body.dataset.name || program.toUpperCase();
@@ -347,79 +348,18 @@ function start() {
     playBack(before);
     return;
   }
-  const page = {
-    query: location.search, taken: downloads.taken(), events: [], wake: null, ended: false,
-    opened: false, errors: [],
-    editing: false, asked: false, waiting: false, paused: false, folded: false,
-    open(width, height) {
-      page.opened = true;
-      showCanvas(width, height);
+  const page = createLivePage({
+    canvas, context, player, downloads, mirror, speaker, recordButton: buttons.record, toggleFullscreen,
+    showCanvas, describeScreen,
+    shown: (p) => run === p,
+    firstQuestion: () => setTimeout(registerWorker, 1000),
+    // The answers are in: the introduction makes room for the picture, once (the user may
+    // open it again), and the bar comes, over the run's film.
+    answersIn: (p) => {
+      showAbout(false);
+      filmOfLive(p, false);
     },
-    close() {},
-    present(bytes, width, height, cursor, editing, answered, moment) {
-      if (page.handedOver) return;
-      if (canvas.width !== width || canvas.height !== height) page.open(width, height);
-      const pixels = new Uint8ClampedArray(bytes.buffer, bytes.byteOffset, bytes.length);
-      context.putImageData(new ImageData(pixels, width, height), 0, 0);
-      page.presentedAt = performance.now();
-      player.liveAt(moment);
-      // The driver's arrow is the browser's own pointer, which it follows.
-      canvas.style.cursor = cursor ? "default" : "none";
-      if (page.editing !== editing) {
-        page.editing = editing;
-        if (editing && !page.asked) {
-          page.asked = true;
-          setTimeout(registerWorker, 1000);
-        }
-        describeScreen();
-      }
-      // The answers are in: the introduction makes room for the picture, once (the user may
-      // open it again).
-      if (answered && !editing && !page.folded) {
-        page.folded = true;
-        showAbout(false);
-        // The bar comes, over the run's film.
-        filmOfLive(page, false);
-      }
-    },
-    wait(ms) {
-      return new Promise((resolve) => {
-        let done = false, timer = 0;
-        // While the run sleeps, its film is made (spare_time.js).
-        const shown = () => run === page && !page.handedOver;
-        const finish = () => {
-          if (done) return;
-          done = true;
-          page.wake = null;
-          clearTimeout(timer);
-          if (shown()) liveDraws();
-          resolve();
-        };
-        // A key during a hand-over is taken at once: the hand-over's own message may come
-        // only after the browser's next frame.
-        page.wake = page.events.length > 0 ? null : finish;
-        if (page.events.length > 0 || ms <= 0) return yieldNow(finish);
-        timer = setTimeout(finish, ms);
-        if (shown()) liveSleeps(performance.now() + ms);
-      });
-    },
-    text: mirror.text,
-    tone: speaker.tone,
-    download: downloads.receive,
-    toggleFullscreen,
-    recipe(line, query) {
-      page.recipeLine = line;
-      page.recipeQuery = query;
-    },
-    setTitle(title) {
-      if (page.ended || page.handedOver) return;
-      document.title = title;
-      buttons.record.setAttribute("aria-pressed", String(title.includes("\u2014 recording")));
-      page.paused = title.includes("\u2014 paused");
-      page.waiting = /\u2014 (waiting for a key|finished)/.test(title);
-      describeScreen();
-    },
-  };
+  });
   run = page;
   liveDraws();
   launch(page, {
