@@ -47,9 +47,9 @@ async function timeRun(server) {
   await page.waitForFunction(() => document.body.dataset.state === "running" &&
                                    window.pageModule.currentRun()?.presentedAt,
                              { timeout: 20000, polling: 20 });
-  await page.evaluate(() => document.addEventListener("keydown", (e) => {
+  await page.evaluate(() => window.addEventListener("keydown", (e) => {
     if (e.key === "Enter") window.enteredAt = performance.now();
-  }));
+  }, true));  // before the page's own handler, which may run the program on at once
   await page.focus("#screen");
   await page.keyboard.type(answers);
   await page.keyboard.press("Enter");

@@ -22,9 +22,9 @@ Object.assign(cases, {
     figure("first_prompt_ms", Math.round(await page.evaluate(() => performance.now())));
     const shot = process.env.LAND1_UPDATE_GOLDEN === "1" ? path.join(source, "tests/golden/web_page.png")
                                                           : path.join(process.cwd(), "web_page.png");
-    await page.evaluate(() => document.addEventListener("keydown", (e) => {
+    await page.evaluate(() => window.addEventListener("keydown", (e) => {
       if (e.key === "Enter") window.enteredAt = performance.now();
-    }));
+    }, true));
     // The page's title says which answer the program asks for, and at the end what ends it.
     const title = async (want, what) => {
       await waitForTitle(page, want, what);
@@ -288,9 +288,9 @@ cases.last_frame_at_wait = async (browser, base) => {
   });
   await page.focus("#screen");
   await page.keyboard.type("40 10 3 5");
-  await page.evaluate(() => document.addEventListener("keydown", (e) => {
+  await page.evaluate(() => window.addEventListener("keydown", (e) => {
     if (e.key === "Enter") window.seen = [];
-  }));
+  }, true));
   await page.keyboard.press("Enter");
   await page.waitForFunction(() => document.title.includes("finished: Esc or q ends it"), { timeout: 60000, polling: 50 })
     .catch(() => fail("the run did not finish"));

@@ -53,8 +53,10 @@ export function createLivePage(ui) {
           if (shown()) liveDraws();
           resolve();
         };
+        // A key during a hand-over is taken at once: the hand-over's own message may come
+        // only after the browser's next frame.
+        page.wake = page.events.length > 0 ? null : finish;
         if (page.events.length > 0 || ms <= 0) return yieldNow(finish);
-        page.wake = finish;
         timer = setTimeout(finish, ms);
         if (shown()) liveSleeps(performance.now() + ms);
       });
