@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
-#include <fstream>
 #include <thread>
 
+#include "tests/support/x_screen.h"
 #include "tests/window/window_search.h"
 
 namespace land1_test {
@@ -59,14 +59,10 @@ Rgb WindowSession::grab() {
   if (land1_test::shell_output(std::string(LAND1_X_WINDOW_TOOL) + " grab " + window + " " + path +
                                " && echo ok") != "ok")
     return picture;
-  std::ifstream in(path, std::ios::binary);
-  std::string magic;
-  int maxval = 0;
-  in >> magic >> picture.width >> picture.height >> maxval;
-  in.get();
-  picture.bytes.resize(std::size_t(picture.width) * std::size_t(picture.height) * 3);
-  in.read(reinterpret_cast<char*>(picture.bytes.data()), std::streamsize(picture.bytes.size()));
-  if (magic != "P6" || !in) picture = {};
+  const XScreen file = read_ppm(path);
+  picture.width = file.width;
+  picture.height = file.height;
+  picture.bytes.assign(file.bytes.begin(), file.bytes.end());
   return picture;
 }
 
